@@ -43,3 +43,12 @@ function(corvina_folder target)
     endforeach()
   endif()
 endfunction()
+
+# corvina_bench(<name> SOURCES ... DEPS ...): a Google Benchmark program bench/bench_<name>.
+function(corvina_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${A_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  target_compile_definitions(bench_${name} PRIVATE CORVINA_BINARY_DIR="${CMAKE_BINARY_DIR}" CORVINA_SOURCE_DIR="${CORVINA_ROOT}")
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
