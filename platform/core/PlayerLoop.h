@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Clock;
+
+// Where a system step runs inside a frame.
+enum class LoopPhase { Input, EarlyUpdate, PreLateUpdate, PostLateUpdate };
+
+// The engine's frame. Per frame, in order: input, early systems (web requests,
+// asynchronous operations), fixed steps, Start of new components and Update,
+// routines resumed on the next frame and on timers, LateUpdate, routines resumed
+// at the end of the frame, the destroy pass, then a pending scene load.
+// A callback that throws is logged as an engine exception and the frame goes on.
+class PlayerLoop {
+public:
+    static PlayerLoop& Get();
+
+    // Runs one frame, reading the current Clock.
+    void RunFrame();
+    // Virtual time: advances a VirtualClock by dt seconds, then runs one frame.
+    void StepFrame(double dt);
+    // Real time: runs frames paced to the target frame rate until quit or maxFrames.
+    void Run(long long maxFrames = -1);
+
+    // Adds a system step to a phase; returns an id.
+    int AddSystem(LoopPhase phase, std::function<void()> step);
+    void RemoveSystem(int id);
+
+    // Asks Run to stop after this frame (the application's quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Sends OnApplicationPause / OnApplicationQuit to every live component.
+    void SendPause(bool paused);
+    void SendQuit();
+
+    // Component registry (AddComponent / destroy keep it current).
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    size_t BehaviourCount() const { return liveCount_; }
+
+    // Back to a fresh process state: no objects, scenes, routines or time.
+    void ResetForTests();
+
+private:
+    template <class F> void ForEachBehaviour(F&& f);
+    void Compact();
+    void RunSystems(LoopPhase phase);
+
+    std::vector<Behaviour*> behaviours_;  // creation order; null where removed
+    size_t liveCount_ = 0;
+    struct System { int id; LoopPhase phase; std::function<void()> step; };
+    std::vector<System> systems_;
+    int nextSystemId_ = 1;
+    double startReal_ = -1;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    int iterating_ = 0;
+};
+
+}  // namespace engine

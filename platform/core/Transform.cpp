@@ -1,0 +1,37 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    auto* go = gameObject();
+    return go && go->parent() ? go->parent()->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* p) {
+    if (auto* go = gameObject()) go->SetParent(p ? p->gameObject() : nullptr);
+}
+
+int Transform::childCount() const { return gameObject() ? static_cast<int>(gameObject()->children().size()) : 0; }
+
+Transform* Transform::GetChild(int index) const {
+    if (!gameObject() || index < 0 || index >= childCount()) return nullptr;
+    return gameObject()->children()[index]->transform();
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const { return gameObject() ? gameObject()->GetSiblingIndex() : 0; }
+void Transform::SetSiblingIndex(int index) {
+    if (gameObject()) gameObject()->SetSiblingIndex(index);
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    if (!gameObject()) return nullptr;
+    for (auto& ch : gameObject()->children())
+        if (ch->name == childName && !ch->IsDestroyRequested()) return ch->transform();
+    return nullptr;
+}
+
+}  // namespace engine
