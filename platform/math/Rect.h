@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/math/Vector2.h"
+
+namespace engine {
+
+// Axis-aligned rectangle: position (x, y) of its minimum corner and its size.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+        return {xmin, ymin, xmax - xmin, ymax - ymin};
+    }
+
+    constexpr float xMin() const { return width < 0.0f ? x + width : x; }
+    constexpr float xMax() const { return width < 0.0f ? x : x + width; }
+    constexpr float yMin() const { return height < 0.0f ? y + height : y; }
+    constexpr float yMax() const { return height < 0.0f ? y : y + height; }
+    constexpr Vector2 min() const { return {xMin(), yMin()}; }
+    constexpr Vector2 max() const { return {xMax(), yMax()}; }
+    constexpr Vector2 position() const { return {x, y}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+
+    // True when p lies inside, the minimum edges included and the maximum edges excluded.
+    constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    // True when the two rectangles share interior area (touching edges do not count).
+    constexpr bool Overlaps(const Rect& o) const {
+        return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
+    }
+
+    friend constexpr bool operator==(const Rect& a, const Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+};
+
+}  // namespace engine
