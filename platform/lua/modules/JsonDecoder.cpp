@@ -1,11 +1,12 @@
 #include "platform/lua/modules/JsonDecoder.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <lua.hpp>
-#include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 #include "platform/lua/modules/JsonValues.h"
 
@@ -17,53 +18,97 @@ namespace {
 // every double come back bit for bit.
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 
-using Document = rapidjson::Document;
-using Value = rapidjson::Value;
-
-// Walks the parsed document; the tables are created at their final size.
+// Receives the parser's events and builds the tables on the Lua stack: each open
+// container's table sits on the stack, with an object's pending key above it.
 class Builder {
 public:
-    Builder(lua_State* L, int objectMeta, int arrayMeta) : L_(L), objectMeta_(objectMeta), arrayMeta_(arrayMeta) {}
-
-    bool Push(const Value& v, int depth) {
-        switch (v.GetType()) {
-        case rapidjson::kNullType: PushNull(L_); return true;
-        case rapidjson::kFalseType: lua_pushboolean(L_, 0); return true;
-        case rapidjson::kTrueType: lua_pushboolean(L_, 1); return true;
-        case rapidjson::kNumberType: lua_pushnumber(L_, v.GetDouble()); return true;
-        case rapidjson::kStringType: lua_pushlstring(L_, v.GetString(), v.GetStringLength()); return true;
-        case rapidjson::kArrayType: {
-            if (depth >= kMaxDepth || !lua_checkstack(L_, 3)) return false;
-            lua_createtable(L_, static_cast<int>(v.Size()), 0);
-            lua_pushvalue(L_, arrayMeta_);
-            lua_setmetatable(L_, -2);
-            int i = 0;
-            for (const Value& e : v.GetArray()) {
-                if (!Push(e, depth + 1)) return false;
-                lua_rawseti(L_, -2, ++i);
-            }
-            return true;
-        }
-        case rapidjson::kObjectType: {
-            if (depth >= kMaxDepth || !lua_checkstack(L_, 4)) return false;
-            lua_createtable(L_, 0, static_cast<int>(v.MemberCount()));
-            lua_pushvalue(L_, objectMeta_);
-            lua_setmetatable(L_, -2);
-            for (const auto& m : v.GetObject()) {
-                lua_pushlstring(L_, m.name.GetString(), m.name.GetStringLength());
-                if (!Push(m.value, depth + 1)) return false;
-                lua_rawset(L_, -3);
-            }
-            return true;
-        }
-        }
-        return false;
+    Builder(lua_State* L, int objectMeta, int arrayMeta) : L_(L), objectMeta_(objectMeta), arrayMeta_(arrayMeta) {
+        frames_.reserve(32);
     }
 
+    bool tooDeep = false;
+
+    bool Null() {
+        PushNull(L_);
+        return Attach();
+    }
+    bool Bool(bool b) {
+        lua_pushboolean(L_, b);
+        return Attach();
+    }
+    bool Int(int i) { return Number(i); }
+    bool Uint(unsigned u) { return Number(u); }
+    bool Int64(int64_t i) { return Number(static_cast<double>(i)); }
+    bool Uint64(uint64_t u) { return Number(static_cast<double>(u)); }
+    bool Double(double d) { return Number(d); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        lua_pushlstring(L_, s, n);
+        return Attach();
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        lua_pushlstring(L_, s, n);
+        return true;
+    }
+    bool StartObject() { return Open(false); }
+    bool EndObject(rapidjson::SizeType members) { return Close(members); }
+    bool StartArray() { return Open(true); }
+    bool EndArray(rapidjson::SizeType elements) { return Close(elements); }
+
 private:
+    struct Frame {
+        bool array;
+        int count;
+    };
+    // Tables are created at the size the previous container at the same depth
+    // ended with: sibling records in an array are usually alike, and this saves
+    // the rehashes of growing each table from empty.
+    static constexpr size_t kGuessDepths = 64;
+
+    bool Number(double d) {
+        lua_pushnumber(L_, d);
+        return Attach();
+    }
+
+    bool Attach() {
+        if (frames_.empty()) return true;
+        Frame& f = frames_.back();
+        if (f.array) lua_rawseti(L_, -2, ++f.count);
+        else lua_rawset(L_, -3);
+        return true;
+    }
+
+    bool Open(bool array) {
+        size_t depth = frames_.size();
+        if (depth >= static_cast<size_t>(kMaxDepth) || !lua_checkstack(L_, 4)) {
+            tooDeep = true;
+            return false;
+        }
+        int guess = depth < kGuessDepths ? (array ? arrayGuess_[depth] : objectGuess_[depth]) : 0;
+        if (array) lua_createtable(L_, guess, 0);
+        else lua_createtable(L_, 0, guess);
+        lua_pushvalue(L_, array ? arrayMeta_ : objectMeta_);
+        lua_setmetatable(L_, -2);
+        frames_.push_back(Frame{array, 0});
+        return true;
+    }
+
+    bool Close(rapidjson::SizeType size) {
+        size_t depth = frames_.size() - 1;
+        if (depth < kGuessDepths) {
+            int guess = size > 4096 ? 4096 : static_cast<int>(size);
+            (frames_.back().array ? arrayGuess_ : objectGuess_)[depth] = guess;
+        }
+        frames_.pop_back();
+        return Attach();
+    }
+
     lua_State* L_;
     int objectMeta_;
     int arrayMeta_;
+    std::vector<Frame> frames_;
+    int arrayGuess_[kGuessDepths] = {};
+    int objectGuess_[kGuessDepths] = {};
 };
 
 int PushFailure(lua_State* L, const char* what, size_t offset) {
@@ -74,37 +119,40 @@ int PushFailure(lua_State* L, const char* what, size_t offset) {
 
 } // namespace
 
-int JsonDecoder::Finish(const rapidjson::Document& doc, const char* text, const char* nul) {
-    if (doc.HasParseError())
-        return PushFailure(L_, rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
-    // The parser stops at a NUL byte; JSON text has none outside strings.
-    if (nul)
-        return PushFailure(L_, rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
-                           static_cast<size_t>(nul - text));
+template <unsigned Flags, typename Stream>
+int JsonDecoder::Run(Stream& stream, const char* text, size_t length) {
+    // Look for a NUL before an in-place parse overwrites the text.
+    const char* nul = static_cast<const char*>(std::memchr(text, '\0', length));
     int top = lua_gettop(L_);
     Builder builder(L_, objectMeta_, arrayMeta_);
-    if (!builder.Push(doc, 0)) {
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<Flags>(stream, builder);
+    if (!result) {
         lua_settop(L_, top);
-        lua_pushnil(L_);
-        lua_pushfstring(L_, "nesting deeper than %d levels", kMaxDepth);
-        return 2;
+        if (builder.tooDeep) {
+            lua_pushnil(L_);
+            lua_pushfstring(L_, "nesting deeper than %d levels (offset %d)", kMaxDepth, static_cast<int>(result.Offset()));
+            return 2;
+        }
+        return PushFailure(L_, rapidjson::GetParseError_En(result.Code()), result.Offset());
+    }
+    // The parser stops at a NUL byte; JSON text has none outside strings.
+    if (nul) {
+        lua_settop(L_, top);
+        return PushFailure(L_, rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
+                           static_cast<size_t>(nul - text));
     }
     return 1;
 }
 
 int JsonDecoder::Decode(const char* text, size_t length) {
-    const char* nul = static_cast<const char*>(std::memchr(text, '\0', length));
-    Document doc;
-    doc.Parse<kParseFlags>(text);
-    return Finish(doc, text, nul);
+    rapidjson::StringStream stream(text);
+    return Run<kParseFlags>(stream, text, length);
 }
 
 int JsonDecoder::DecodeInPlace(char* text, size_t length) {
-    // Look for a NUL before the parser overwrites the text.
-    const char* nul = static_cast<const char*>(std::memchr(text, '\0', length));
-    Document doc;
-    doc.ParseInsitu<kParseFlags>(text);
-    return Finish(doc, text, nul);
+    rapidjson::InsituStringStream stream(text);
+    return Run<kParseFlags | rapidjson::kParseInsituFlag>(stream, text, length);
 }
 
 } // namespace lua::modules::json

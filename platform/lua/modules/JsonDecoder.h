@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include <rapidjson/fwd.h>
-
 struct lua_State;
 
 namespace lua::modules::json {
@@ -12,7 +10,7 @@ namespace lua::modules::json {
 // module's marker metatables, null becomes rapidjson.null.
 class JsonDecoder {
 public:
-    // objectMeta / arrayMeta: absolute stack indices of the marker metatables.
+    // objectMeta / arrayMeta: stack indices of the marker metatables.
     JsonDecoder(lua_State* L, int objectMeta, int arrayMeta) : L_(L), objectMeta_(objectMeta), arrayMeta_(arrayMeta) {}
 
     // Decodes text[0, length); text[length] must be '\0' (as Lua strings are).
@@ -24,7 +22,8 @@ public:
     int DecodeInPlace(char* text, size_t length);
 
 private:
-    int Finish(const rapidjson::Document& doc, const char* text, const char* nul);
+    template <unsigned Flags, typename Stream>
+    int Run(Stream& stream, const char* text, size_t length);
 
     lua_State* L_;
     int objectMeta_;

@@ -173,12 +173,10 @@ int OpenRapidJson(lua_State* L) {
     int module = lua_gettop(L);
     PushMarkerMeta(L, "object");
     PushMarkerMeta(L, "array");
-    int objectMeta = module + 1;
-    int arrayMeta = module + 2;
     static_assert(kObjectMetaUpvalue == 1 && kArrayMetaUpvalue == 2);
     for (const luaL_Reg& f : kFunctions) {
-        lua_pushvalue(L, objectMeta);
-        lua_pushvalue(L, arrayMeta);
+        lua_pushvalue(L, module + 1);
+        lua_pushvalue(L, module + 2);
         lua_pushcclosure(L, f.func, 2);
         lua_setfield(L, module, f.name);
     }
