@@ -1,0 +1,20 @@
+#pragma once
+// Engine value types travel to and from Lua as copies.
+#include "platform/lua/Stack.h"
+#include "platform/math/Color.h"
+#include "platform/math/Color32.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
+
+namespace lua {
+template <> struct Convert<engine::Vector2> : ValueConvert<engine::Vector2> {};
+template <> struct Convert<engine::Vector3> : ValueConvert<engine::Vector3> {};
+template <> struct Convert<engine::Vector4> : ValueConvert<engine::Vector4> {};
+template <> struct Convert<engine::Quaternion> : ValueConvert<engine::Quaternion> {};
+template <> struct Convert<engine::Color> : ValueConvert<engine::Color> {};
+template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
+template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
+}  // namespace lua

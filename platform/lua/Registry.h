@@ -1,0 +1,316 @@
+#pragma once
+// Class exposure by full name, written as a table beside each class:
+//   r.Class<HttpClient>("Corvina.NetworkEx.HttpClient")
+//       .Static("Me", &HttpClient::Me)
+//       .Method("Request", &HttpClient::Request, lua::Defaults{lua::nil, lua::nil, 5, 2});
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/EngineTypes.h"
+#include "platform/lua/Stack.h"
+
+namespace lua {
+
+// Defaults for trailing parameters, pushed in place of missing Lua arguments.
+struct Defaults {
+    using Value = std::variant<Nil, bool, double, std::string>;
+    std::vector<Value> values;
+    Defaults() = default;
+    template <class... V>
+    Defaults(V... v) { (values.push_back(ToValue(v)), ...); }
+
+private:
+    static Value ToValue(Nil) { return Nil{}; }
+    static Value ToValue(bool b) { return b; }
+    static Value ToValue(const char* s) { return std::string(s); }
+    static Value ToValue(std::string s) { return s; }
+    template <class N, class = std::enable_if_t<std::is_arithmetic_v<N>>>
+    static Value ToValue(N n) { return static_cast<double>(n); }
+};
+
+namespace detail {
+
+template <class F> struct Traits;
+template <class R, class... A> struct Traits<R (*)(A...)> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    static constexpr bool member = false;
+};
+template <class R, class C, class... A> struct Traits<R (C::*)(A...)> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    using Self = C;
+    static constexpr bool member = true;
+};
+template <class R, class C, class... A> struct Traits<R (C::*)(A...) const> : Traits<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct Traits<R (C::*)(A...) noexcept> : Traits<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct Traits<R (C::*)(A...) const noexcept> : Traits<R (C::*)(A...)> {};
+template <class R, class... A> struct Traits<R (*)(A...) noexcept> : Traits<R (*)(A...)> {};
+// Lambdas and other callables: the signature of operator().
+template <class F> struct LambdaTraits : LambdaTraits<decltype(&F::operator())> {};
+template <class R, class C, class... A> struct LambdaTraits<R (C::*)(A...) const> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    static constexpr bool member = false;
+};
+template <class R, class C, class... A> struct LambdaTraits<R (C::*)(A...)> : LambdaTraits<R (C::*)(A...) const> {};
+
+template <class F>
+using TraitsOf = std::conditional_t<std::is_pointer_v<F> || std::is_member_function_pointer_v<F>, Traits<F>, LambdaTraits<F>>;
+
+template <class T> using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <class T>
+bool ArgIs(lua_State* L, int i) {
+    if constexpr (requires { Convert<Bare<T>>::Is(L, i); }) return Convert<Bare<T>>::Is(L, i);
+    else return true;
+}
+template <class T>
+Bare<T> ArgGet(lua_State* L, int i) {
+    return Convert<Bare<T>>::Get(L, i);
+}
+template <class R>
+int PushResult(lua_State* L, R&& r) {
+    using B = Bare<R>;
+    if constexpr (std::is_lvalue_reference_v<R> && std::is_class_v<B> &&
+                  !requires(const B& b) { Convert<B>::Push(L, b); }) {
+        // A reference to an exposed host object (a singleton's Me) goes out as the object.
+        Convert<B*>::Push(L, &r);
+    } else {
+        detail::PushArg(L, r);
+    }
+    return 1;
+}
+
+void PushDefault(lua_State* L, const Defaults::Value& v);
+// Fills missing trailing arguments from defaults so conversion sees them.
+void ApplyDefaults(lua_State* L, int first, int arity, const Defaults& d);
+
+// Self for instance calls; null-safe message for destroyed engine objects.
+template <class C>
+C* SelfAt(lua_State* L, int i) {
+    Box* b = ToBox(L, i);
+    if (!b) throw ArgError("calling a method on a " + TypeNameAt(L, i) + " value (use ':' to call methods)");
+    C* self = Convert<C*>::Get(L, i);
+    if (!self) throw ArgError("the " + b->cls->fullName + " object was destroyed");
+    return self;
+}
+
+// One callable: fn is a function pointer, member function pointer or lambda.
+// For instance callables the Lua argument at `first - 1` is self.
+template <class F, class Self = void>
+class Impl : public Callable {
+public:
+    using T = TraitsOf<F>;
+    using Args = typename T::Args;
+    static constexpr int N = std::tuple_size_v<Args>;
+    Impl(F f, Defaults d, bool lambdaTakesSelf) : f_(f), d_(std::move(d)), lambdaSelf_(lambdaTakesSelf) {}
+
+    int Arity() const override { return N - (lambdaSelf_ ? 1 : 0); }
+    bool Matches(lua_State* L, int first) const override {
+        int given = lua_gettop(L) - first + 1;
+        int arity = Arity();
+        if (given > arity) return false;
+        if (given < arity - static_cast<int>(d_.values.size())) {
+            // Missing arguments read as nil; allowed when nil converts.
+        }
+        return MatchAll(L, first, std::make_index_sequence<N>{});
+    }
+    int Invoke(lua_State* L, int first) const override {
+        ApplyDefaults(L, first, Arity(), d_);
+        return Call(L, first, std::make_index_sequence<N>{});
+    }
+
+private:
+    template <size_t... I>
+    bool MatchAll(lua_State* L, int first, std::index_sequence<I...>) const {
+        const int off = lambdaSelf_ ? 1 : 0;
+        return ((static_cast<int>(I) < off || ArgIs<std::tuple_element_t<I, Args>>(L, first + static_cast<int>(I) - off)) && ...);
+    }
+    template <size_t... I>
+    int Call(lua_State* L, int first, std::index_sequence<I...>) const {
+        using R = typename T::Ret;
+        if constexpr (T::member) {
+            auto* self = SelfAt<typename T::Self>(L, first - 1);
+            if constexpr (std::is_void_v<R>) {
+                (self->*f_)(ArgGet<std::tuple_element_t<I, Args>>(L, first + static_cast<int>(I))...);
+                return 0;
+            } else {
+                return PushResult<R>(L, (self->*f_)(ArgGet<std::tuple_element_t<I, Args>>(L, first + static_cast<int>(I))...));
+            }
+        } else if constexpr (!std::is_void_v<Self>) {
+            // Lambda whose first parameter is the object.
+            auto* self = SelfAt<Self>(L, first - 1);
+            return CallWithSelf(L, first, self, std::make_index_sequence<N - 1>{});
+        } else {
+            if constexpr (std::is_void_v<R>) {
+                f_(ArgGet<std::tuple_element_t<I, Args>>(L, first + static_cast<int>(I))...);
+                return 0;
+            } else {
+                return PushResult<R>(L, f_(ArgGet<std::tuple_element_t<I, Args>>(L, first + static_cast<int>(I))...));
+            }
+        }
+    }
+    template <class S, size_t... I>
+    int CallWithSelf(lua_State* L, int first, S* self, std::index_sequence<I...>) const {
+        using R = typename T::Ret;
+        if constexpr (std::is_void_v<R>) {
+            f_(*self, ArgGet<std::tuple_element_t<I + 1, Args>>(L, first + static_cast<int>(I))...);
+            return 0;
+        } else {
+            return PushResult<R>(L, f_(*self, ArgGet<std::tuple_element_t<I + 1, Args>>(L, first + static_cast<int>(I))...));
+        }
+    }
+    F f_;
+    Defaults d_;
+    bool lambdaSelf_;
+};
+
+int Thunk(lua_State* L);
+
+}  // namespace detail
+
+// Builder for one exposed class.
+template <class C>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    // A static function: Class.Name(...). A static "Me" getter may be exposed as
+    // a property with StaticProperty so that Class.Me reads the singleton.
+    template <class F>
+    ClassBuilder& Static(const std::string& name, F f, Defaults d = {}) {
+        using T = detail::TraitsOf<F>;
+        if constexpr (std::tuple_size_v<typename T::Args> == 0 && !T::member) {
+            if (name == "Me" || name == "Instance") return StaticProperty(name, f);
+        }
+        Add(info_.statics, name, false, std::make_unique<detail::Impl<F>>(f, std::move(d), false));
+        return *this;
+    }
+    // An instance method: obj:Name(...). f is a member function or a lambda taking C& first.
+    template <class F>
+    ClassBuilder& Method(const std::string& name, F f, Defaults d = {}) {
+        Add(info_.methods, name, true, MakeInstance(f, std::move(d)));
+        return *this;
+    }
+    // obj.name (and obj.name = v when a setter is given).
+    template <class G>
+    ClassBuilder& Property(const std::string& name, G getter) {
+        Add(info_.getters, name, true, MakeInstance(getter, {}));
+        return *this;
+    }
+    template <class G, class S>
+    ClassBuilder& Property(const std::string& name, G getter, S setter) {
+        Property(name, getter);
+        Add(info_.setters, name, true, MakeInstance(setter, {}));
+        return *this;
+    }
+    // A data member read and written as a property.
+    template <class V>
+    ClassBuilder& Field(const std::string& name, V C::*member) {
+        Property(name, [member](C& self) -> V { return self.*member; },
+                 [member](C& self, V v) { self.*member = std::move(v); });
+        return *this;
+    }
+    template <class V>
+    ClassBuilder& ReadOnlyField(const std::string& name, V C::*member) {
+        Property(name, [member](C& self) -> V { return self.*member; });
+        return *this;
+    }
+    // Class.name as a static property.
+    template <class G>
+    ClassBuilder& StaticProperty(const std::string& name, G getter) {
+        Add(info_.staticGetters, name, false, std::make_unique<detail::Impl<G>>(getter, Defaults{}, false));
+        return *this;
+    }
+    template <class G, class S>
+    ClassBuilder& StaticProperty(const std::string& name, G getter, S setter) {
+        StaticProperty(name, getter);
+        Add(info_.staticSetters, name, false, std::make_unique<detail::Impl<S>>(setter, Defaults{}, false));
+        return *this;
+    }
+    // A static variable read and written as Class.name.
+    template <class V>
+    ClassBuilder& StaticField(const std::string& name, V* var) {
+        return StaticProperty(name, [var]() -> V { return *var; }, [var](V v) { *var = std::move(v); });
+    }
+    template <class V>
+    ClassBuilder& ReadOnlyStaticField(const std::string& name, const V* var) {
+        return StaticProperty(name, [var]() -> V { return *var; });
+    }
+    // Integer constants under the class (Class.Name).
+    ClassBuilder& Constant(const std::string& name, double v) {
+        return StaticProperty(name, [v]() { return v; });
+    }
+
+private:
+    template <class F>
+    std::unique_ptr<Callable> MakeInstance(F f, Defaults d) {
+        if constexpr (std::is_member_function_pointer_v<F>) {
+            return std::make_unique<detail::Impl<F>>(f, std::move(d), false);
+        } else {
+            return std::make_unique<detail::Impl<F, C>>(f, std::move(d), true);
+        }
+    }
+    void Add(std::unordered_map<std::string, std::shared_ptr<OverloadSet>>& m, const std::string& name, bool instance,
+             std::unique_ptr<Callable> c) {
+        auto& set = m[name];
+        if (!set) {
+            set = std::make_shared<OverloadSet>();
+            set->qualifiedName = info_.fullName + "." + name;
+            set->instance = instance;
+        }
+        set->overloads.push_back(std::move(c));
+    }
+    ClassInfo& info_;
+};
+
+// The process-wide list of exposed classes; every new environment installs them all.
+class Registry {
+public:
+    static Registry& Get();
+
+    // Exposes C under fullName ("Corvina.SlotsGameManager"; "Engine.GameObject").
+    // Base: an exposed base class whose members C inherits.
+    template <class C, class Base = void>
+    ClassBuilder<C> Class(const std::string& fullName) {
+        ClassInfo& info = ClassOf<C>();
+        Name(info, fullName);
+        if constexpr (std::is_base_of_v<engine::Object, C>) info.kind = BoxKind::Object;
+        if constexpr (!std::is_void_v<Base>) info.base = &ClassOf<Base>();
+        return ClassBuilder<C>(info);
+    }
+    // Exposes a copyable value type (copied in and out of Lua).
+    template <class C>
+    ClassBuilder<C> Value(const std::string& fullName) {
+        ClassInfo& info = ClassOf<C>();
+        Name(info, fullName);
+        info.kind = BoxKind::Value;
+        info.valueSize = sizeof(C);
+        info.valueAlign = alignof(C);
+        info.copyValue = [](void* dst, const void* src) { new (dst) C(*static_cast<const C*>(src)); };
+        info.destroyValue = [](void* p) { static_cast<C*>(p)->~C(); };
+        return ClassBuilder<C>(info);
+    }
+    // An enumeration: integers at Enum.Member.
+    void Enum(const std::string& fullName, std::vector<std::pair<std::string, long long>> values);
+    // Adds a function run on every new environment after the classes are installed.
+    void OnEnvCreated(std::function<void(lua_State*)> fn) { envHooks_.push_back(std::move(fn)); }
+
+    const std::vector<ClassInfo*>& classes() const { return classes_; }
+    const std::vector<std::function<void(lua_State*)>>& envHooks() const { return envHooks_; }
+
+private:
+    void Name(ClassInfo& info, const std::string& fullName);
+    std::vector<ClassInfo*> classes_;
+    std::vector<std::unique_ptr<ClassInfo>> enums_;
+    std::vector<std::function<void(lua_State*)>> envHooks_;
+};
+
+}  // namespace lua
