@@ -49,9 +49,7 @@ public:
     static float LinearToGammaSpaceExact(float value);
 
     // The bit pattern behind EncodeFloat2ToFloat.
-    static uint32_t PackHalves(float f0, float f1) {
-        return uint32_t(engine::float16::FromFloat(f0)) << 16 | engine::float16::FromFloat(f1);
-    }
+    static uint32_t PackHalves(float f0, float f1) { return engine::float16::PackPair(f0, f1); }
 };
 
 }  // namespace Extensions

@@ -20,12 +20,12 @@ constexpr uint16_t FromFloatPortable(float f) {
     const uint32_t x = std::bit_cast<uint32_t>(f);
     const uint32_t sign = (x >> 16) & 0x8000u;
     const uint32_t ax = x & 0x7FFFFFFFu;
-    if (ax > 0x7F800000u) return uint16_t(sign | 0x7E00u | ((ax >> 13) & 0x3FFu));
-    if (ax >= 0x477FF000u) return uint16_t(sign | 0x7C00u);  // 65520 and up round to infinity
-    if (ax >= 0x38800000u) {                                 // normal half: rebias, round on bit 13
+    if (ax - 0x38800000u < 0x477FF000u - 0x38800000u) {  // normal half: rebias, round on bit 13
         const uint32_t r = ax - 0x38000000u;
         return uint16_t(sign | ((r + 0x0FFFu + ((r >> 13) & 1u)) >> 13));
     }
+    if (ax > 0x7F800000u) return uint16_t(sign | 0x7E00u | ((ax >> 13) & 0x3FFu));
+    if (ax >= 0x477FF000u) return uint16_t(sign | 0x7C00u);  // 65520 and up round to infinity
     if (ax <= 0x33000000u) return uint16_t(sign);  // up to 2^-25 (a tie) rounds to zero
     const uint32_t shift = 126u - (ax >> 23);      // 14..24: subnormal half, unit 2^-24
     const uint32_t m = (ax & 0x7FFFFFu) | 0x800000u;
@@ -51,6 +51,25 @@ inline uint16_t FromFloat(float f) {
     return FromFloatPortable(f);
 #else
     return FromFloatPortable(f);
+#endif
+}
+
+// (FromFloat(hi) << 16) | FromFloat(lo): two conversions in one instruction where
+// the CPU has F16C (the vertex packings put two halves in one 32-bit channel).
+inline uint32_t PackPair(float hi, float lo) {
+#if defined(__F16C__)
+    return uint32_t(_mm_cvtsi128_si32(_mm_cvtps_ph(_mm_setr_ps(lo, hi, 0.0f, 0.0f), 0)));
+#elif defined(__x86_64__) && defined(__GNUC__)
+    if (kHardware) {
+        uint32_t out;
+        float t = lo;
+        // t = (lo, hi, ...), converted lane-wise; the low 32 bits hold both halves.
+        __asm__("vunpcklps %2, %1, %1\n\tvcvtps2ph $0, %1, %1\n\tvmovd %1, %0" : "=r"(out), "+x"(t) : "x"(hi));
+        return out;
+    }
+    return uint32_t(FromFloatPortable(hi)) << 16 | FromFloatPortable(lo);
+#else
+    return uint32_t(FromFloatPortable(hi)) << 16 | FromFloatPortable(lo);
 #endif
 }
 
