@@ -277,6 +277,8 @@ void InstallClasses(lua_State* L, const std::vector<ClassInfo*>& classes) {
             lua_pop(L, 1);
             continue;
         }
+        lua_pushlightuserdata(L, cls);
+        lua_setfield(L, classTable, "__class");
         for (auto& [name, set] : cls->statics) {
             lua_pushlstring(L, name.data(), name.size());
             lua_pushlightuserdata(L, set.get());

@@ -60,6 +60,9 @@ struct ClassInfo {
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticSetters;
     std::vector<std::pair<std::string, long long>> enumValues;
     bool isEnum = false;
+    // Engine object classes: type test, and for components a factory (AddComponent from Lua).
+    bool (*isInstance)(const engine::Object*) = nullptr;
+    engine::Object* (*addComponent)(void* gameObject) = nullptr;
 
     bool IsA(const ClassInfo* other) const {
         for (const ClassInfo* c = this; c; c = c->base)

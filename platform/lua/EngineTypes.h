@@ -1,5 +1,6 @@
 #pragma once
 // Engine value types travel to and from Lua as copies.
+#include "platform/core/Routine.h"
 #include "platform/lua/Stack.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
@@ -17,4 +18,8 @@ template <> struct Convert<engine::Quaternion> : ValueConvert<engine::Quaternion
 template <> struct Convert<engine::Color> : ValueConvert<engine::Color> {};
 template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
 template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
+template <> struct Convert<engine::RoutineHandle> : ValueConvert<engine::RoutineHandle> {};
+
+// The exposed class of a class table (Lua passes LuaUpdateLifeCycle to AddComponent), or null.
+const ClassInfo* ClassOfTable(lua_State* L, int idx);
 }  // namespace lua

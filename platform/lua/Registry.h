@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/EngineTypes.h"
 #include "platform/lua/Stack.h"
@@ -174,6 +175,19 @@ private:
 
 int Thunk(lua_State* L);
 
+// A callable that reads its own arguments (variadic functions): fn(L, first).
+class RawImpl : public Callable {
+public:
+    using Fn = int (*)(lua_State* L, int first);
+    explicit RawImpl(Fn f) : f_(f) {}
+    bool Matches(lua_State*, int) const override { return true; }
+    int Invoke(lua_State* L, int first) const override { return f_(L, first); }
+    int Arity() const override { return -1; }
+
+private:
+    Fn f_;
+};
+
 }  // namespace detail
 
 // Builder for one exposed class.
@@ -191,6 +205,11 @@ public:
             if (name == "Me" || name == "Instance") return StaticProperty(name, f);
         }
         Add(info_.statics, name, false, std::make_unique<detail::Impl<F>>(f, std::move(d), false));
+        return *this;
+    }
+    // A static that reads its own Lua arguments from index first on.
+    ClassBuilder& RawStatic(const std::string& name, detail::RawImpl::Fn f) {
+        Add(info_.statics, name, false, std::make_unique<detail::RawImpl>(f));
         return *this;
     }
     // An instance method: obj:Name(...). f is a member function or a lambda taking C& first.
@@ -282,7 +301,16 @@ public:
     ClassBuilder<C> Class(const std::string& fullName) {
         ClassInfo& info = ClassOf<C>();
         Name(info, fullName);
-        if constexpr (std::is_base_of_v<engine::Object, C>) info.kind = BoxKind::Object;
+        if constexpr (std::is_base_of_v<engine::Object, C>) {
+            info.kind = BoxKind::Object;
+            info.isInstance = [](const engine::Object* o) { return dynamic_cast<const C*>(o) != nullptr; };
+        }
+        if constexpr (std::is_base_of_v<engine::Component, C> && std::is_default_constructible_v<C> &&
+                      !std::is_abstract_v<C>) {
+            info.addComponent = [](void* go) -> engine::Object* {
+                return static_cast<engine::GameObject*>(go)->AddComponent<C>();
+            };
+        }
         if constexpr (!std::is_void_v<Base>) info.base = &ClassOf<Base>();
         return ClassBuilder<C>(info);
     }

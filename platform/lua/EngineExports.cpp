@@ -1,0 +1,169 @@
+#include "platform/lua/EngineExports.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/lua/LuaRoutine.h"
+#include "platform/lua/Registry.h"
+
+namespace lua {
+
+const ClassInfo* ClassOfTable(lua_State* L, int idx) {
+    if (!lua_istable(L, idx)) return nullptr;
+    lua_getfield(L, idx, "__class");
+    auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return cls;
+}
+
+namespace {
+using engine::GameObject;
+
+// go:AddComponent(ClassTable) → the new component.
+int AddComponentLua(lua_State* L, int first) {
+    GameObject* go = Convert<GameObject*>::Get(L, first - 1);
+    const ClassInfo* cls = ClassOfTable(L, first);
+    if (!go) return luaL_error(L, "AddComponent on a destroyed GameObject");
+    if (!cls || !cls->addComponent) return luaL_error(L, "AddComponent: argument #1 is not a component class");
+    engine::Object* c = static_cast<engine::Object*>(cls->addComponent(go));
+    PushBox(L, cls, BoxKind::Object, c, c->weak_from_this());
+    return 1;
+}
+
+template <bool Children>
+int GetComponentLua(lua_State* L, int first) {
+    GameObject* go = nullptr;
+    if (Box* b = ToBox(L, first - 1)) {
+        auto s = b->obj.lock();
+        if (auto* g = dynamic_cast<GameObject*>(s.get())) go = g;
+        else if (auto* c = dynamic_cast<engine::Component*>(s.get())) go = c->gameObject();
+    }
+    const ClassInfo* cls = ClassOfTable(L, first);
+    if (!go || !cls || !cls->isInstance) { lua_pushnil(L); return 1; }
+    std::vector<engine::Component*> all;
+    if constexpr (Children) go->GetComponentsInChildren<engine::Component>(all, lua_toboolean(L, first + 1));
+    else all = go->GetComponents<engine::Component>();
+    for (auto* c : all)
+        if (cls->isInstance(c)) {
+            const ClassInfo* dyn = ClassTable::Get().Find(typeid(*c));
+            PushBox(L, dyn ? dyn : cls, BoxKind::Object, c, c->weak_from_this());
+            return 1;
+        }
+    lua_pushnil(L);
+    return 1;
+}
+}  // namespace
+
+void RegisterEngineLua(Registry& r) {
+    r.Class<engine::Object>("Engine.Object")
+        .Property("name", [](engine::Object& o) { return o.name; }, [](engine::Object& o, std::string n) { o.name = n; })
+        .Method("GetInstanceID", &engine::Object::GetInstanceID)
+        .Static("Destroy", [](engine::Object* o) { engine::Object::Destroy(o); })
+        .Static("IsNull", [](std::optional<engine::Object*> o) { return !o || !*o || (*o)->IsDestroyRequested(); });
+    r.Class<GameObject, engine::Object>("Engine.GameObject")
+        .Static("New", [](std::string name) { return GameObject::Create(name); })
+        .Static("Find", [](std::string name) { return GameObject::Find(name); })
+        .Method("SetActive", &GameObject::SetActive)
+        .Property("activeSelf", [](GameObject& g) { return g.activeSelf(); })
+        .Property("activeInHierarchy", [](GameObject& g) { return g.activeInHierarchy(); })
+        .Property("transform", [](GameObject& g) { return g.transform(); })
+        .Property("gameObject", [](GameObject& g) { return &g; });
+    ClassOf<GameObject>().methods["AddComponent"] = std::make_shared<OverloadSet>();
+    {
+        auto& s = *ClassOf<GameObject>().methods["AddComponent"];
+        s.qualifiedName = "Engine.GameObject.AddComponent";
+        s.instance = true;
+        s.overloads.push_back(std::make_unique<detail::RawImpl>(&AddComponentLua));
+        auto g = std::make_shared<OverloadSet>();
+        g->qualifiedName = "Engine.GameObject.GetComponent";
+        g->instance = true;
+        g->overloads.push_back(std::make_unique<detail::RawImpl>(&GetComponentLua<false>));
+        ClassOf<GameObject>().methods["GetComponent"] = g;
+        auto gc = std::make_shared<OverloadSet>();
+        gc->qualifiedName = "Engine.GameObject.GetComponentInChildren";
+        gc->instance = true;
+        gc->overloads.push_back(std::make_unique<detail::RawImpl>(&GetComponentLua<true>));
+        ClassOf<GameObject>().methods["GetComponentInChildren"] = gc;
+        ClassOf<engine::Component>().methods["GetComponent"] = g;
+        ClassOf<engine::Component>().methods["GetComponentInChildren"] = gc;
+    }
+    r.Class<engine::Component, engine::Object>("Engine.Component")
+        .Property("gameObject", [](engine::Component& c) { return c.gameObject(); })
+        .Property("transform", [](engine::Component& c) { return c.transform(); });
+    r.Class<engine::Behaviour, engine::Component>("Engine.Behaviour")
+        .Property("enabled", [](engine::Behaviour& b) { return b.enabled(); },
+                  [](engine::Behaviour& b, bool on) { b.set_enabled(on); })
+        .Property("isActiveAndEnabled", [](engine::Behaviour& b) { return b.isActiveAndEnabled(); });
+    r.Class<engine::Transform, engine::Component>("Engine.Transform")
+        .Property("parent", [](engine::Transform& t) { return t.parent(); },
+                  [](engine::Transform& t, engine::Transform* p) { t.SetParent(p); })
+        .Method("SetParent", [](engine::Transform& t, engine::Transform* p) { t.SetParent(p); })
+        .Property("childCount", [](engine::Transform& t) { return t.childCount(); })
+        .Method("GetChild", &engine::Transform::GetChild)
+        .Method("Find", [](engine::Transform& t, std::string n) { return t.Find(n); })
+        .Method("SetAsFirstSibling", &engine::Transform::SetAsFirstSibling)
+        .Method("SetAsLastSibling", &engine::Transform::SetAsLastSibling)
+        .Method("GetSiblingIndex", &engine::Transform::GetSiblingIndex)
+        .Method("SetSiblingIndex", &engine::Transform::SetSiblingIndex);
+
+    r.Value<engine::Vector2>("Engine.Vector2")
+        .Static("New", [](float x, float y) { return engine::Vector2(x, y); })
+        .Field("x", &engine::Vector2::x)
+        .Field("y", &engine::Vector2::y);
+    r.Value<engine::Vector3>("Engine.Vector3")
+        .Static("New", [](float x, float y, float z) { return engine::Vector3(x, y, z); }, Defaults{0})
+        .Field("x", &engine::Vector3::x)
+        .Field("y", &engine::Vector3::y)
+        .Field("z", &engine::Vector3::z);
+    r.Value<engine::Color>("Engine.Color")
+        .Static("New", [](float cr, float cg, float cb, float ca) { return engine::Color(cr, cg, cb, ca); }, Defaults{1})
+        .Field("r", &engine::Color::r)
+        .Field("g", &engine::Color::g)
+        .Field("b", &engine::Color::b)
+        .Field("a", &engine::Color::a);
+    r.Value<engine::RoutineHandle>("Engine.Coroutine")
+        .Property("IsRunning", [](engine::RoutineHandle& h) { return h.IsRunning(); });
+
+    r.Class<engine::AsyncOperation>("Engine.AsyncOperation")
+        .Property("isDone", [](engine::AsyncOperation& o) { return o.isDone(); })
+        .Property("progress", [](engine::AsyncOperation& o) { return o.progress(); });
+
+    r.Class<engine::Time>("Engine.Time")
+        .StaticProperty("time", [] { return engine::Time::time(); })
+        .StaticProperty("unscaledTime", [] { return engine::Time::unscaledTime(); })
+        .StaticProperty("deltaTime", [] { return engine::Time::deltaTime(); })
+        .StaticProperty("unscaledDeltaTime", [] { return engine::Time::unscaledDeltaTime(); })
+        .StaticProperty("realtimeSinceStartup", [] { return engine::Time::realtimeSinceStartup(); })
+        .StaticProperty("frameCount", [] { return engine::Time::frameCount(); })
+        .StaticProperty("timeScale", [] { return engine::Time::timeScale(); }, [](float s) { engine::Time::set_timeScale(s); });
+    r.Class<engine::Application>("Engine.Application")
+        .StaticProperty("platform", [] { return engine::Application::platform(); })
+        .StaticProperty("persistentDataPath", [] { return engine::Application::persistentDataPath(); })
+        .StaticProperty("streamingAssetsPath", [] { return engine::Application::streamingAssetsPath(); })
+        .StaticProperty("dataPath", [] { return engine::Application::dataPath(); })
+        .StaticProperty("targetFrameRate", [] { return engine::Application::targetFrameRate(); },
+                        [](int f) { engine::Application::set_targetFrameRate(f); })
+        .Static("Quit", [] { engine::Application::Quit(); });
+    r.Class<engine::PlayerPrefs>("Engine.PlayerPrefs")
+        .Static("GetInt", &engine::PlayerPrefs::GetInt, Defaults{0})
+        .Static("SetInt", &engine::PlayerPrefs::SetInt)
+        .Static("GetFloat", &engine::PlayerPrefs::GetFloat, Defaults{0})
+        .Static("SetFloat", &engine::PlayerPrefs::SetFloat)
+        .Static("GetString", &engine::PlayerPrefs::GetString, Defaults{""})
+        .Static("SetString", &engine::PlayerPrefs::SetString)
+        .Static("HasKey", &engine::PlayerPrefs::HasKey)
+        .Static("DeleteKey", &engine::PlayerPrefs::DeleteKey)
+        .Static("Save", &engine::PlayerPrefs::Save);
+    r.Class<engine::Debug>("Engine.Debug")
+        .Static("Log", [](std::string m) { engine::Debug::Log(m); })
+        .Static("LogWarning", [](std::string m) { engine::Debug::LogWarning(m); })
+        .Static("LogError", [](std::string m) { engine::Debug::LogError(m); });
+    r.OnEnvCreated([](lua_State* L) { InstallRoutineMarkers(L); });
+}
+
+}  // namespace lua
