@@ -151,6 +151,9 @@ void GameObject::SetSiblingIndex(int index) {
 void GameObject::ReplaceTransform(std::shared_ptr<Transform> t) {
     t->gameObject_ = this;
     t->name = name;
+    t->localPosition = transform_->localPosition;
+    t->localRotation = transform_->localRotation;
+    t->localScale = transform_->localScale;
     transform_ = t.get();
     components_[0] = std::move(t);
 }

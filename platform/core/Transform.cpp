@@ -4,6 +4,17 @@
 
 namespace engine {
 
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 m = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    if (Transform* p = parent()) return p->localToWorldMatrix() * m;
+    return m;
+}
+
+void Transform::set_position(const Vector3& world) {
+    Transform* p = parent();
+    localPosition = p ? p->worldToLocalMatrix().MultiplyPoint3x4(world) : world;
+}
+
 Transform* Transform::parent() const {
     auto* go = gameObject();
     return go && go->parent() ? go->parent()->transform() : nullptr;

@@ -2,13 +2,26 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace engine {
 
-// The object's place in the hierarchy (the hierarchy itself lives on GameObject).
-// Spatial values are added by the math layer's TransformSpace.
+// Position, rotation and scale relative to the parent; the hierarchy itself lives on GameObject.
 class Transform : public Component {
 public:
+    Vector3 localPosition{0, 0, 0};
+    Quaternion localRotation = Quaternion::identity();
+    Vector3 localScale{1, 1, 1};
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 position() const { return localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()); }
+    void set_position(const Vector3& world);
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+
     Transform* parent() const;
     void SetParent(Transform* parent);
     int childCount() const;

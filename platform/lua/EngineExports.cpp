@@ -109,7 +109,12 @@ void RegisterEngineLua(Registry& r) {
         .Method("SetAsFirstSibling", &engine::Transform::SetAsFirstSibling)
         .Method("SetAsLastSibling", &engine::Transform::SetAsLastSibling)
         .Method("GetSiblingIndex", &engine::Transform::GetSiblingIndex)
-        .Method("SetSiblingIndex", &engine::Transform::SetSiblingIndex);
+        .Method("SetSiblingIndex", &engine::Transform::SetSiblingIndex)
+        .Field("localPosition", &engine::Transform::localPosition)
+        .Field("localScale", &engine::Transform::localScale)
+        .Field("localRotation", &engine::Transform::localRotation)
+        .Property("position", [](engine::Transform& t) { return t.position(); },
+                  [](engine::Transform& t, engine::Vector3 p) { t.set_position(p); });
 
     r.Value<engine::Vector2>("Engine.Vector2")
         .Static("New", [](float x, float y) { return engine::Vector2(x, y); })
@@ -120,6 +125,12 @@ void RegisterEngineLua(Registry& r) {
         .Field("x", &engine::Vector3::x)
         .Field("y", &engine::Vector3::y)
         .Field("z", &engine::Vector3::z);
+    r.Value<engine::Quaternion>("Engine.Quaternion")
+        .Static("Euler", [](float x, float y, float z) { return engine::Quaternion::Euler(x, y, z); })
+        .Field("x", &engine::Quaternion::x)
+        .Field("y", &engine::Quaternion::y)
+        .Field("z", &engine::Quaternion::z)
+        .Field("w", &engine::Quaternion::w);
     r.Value<engine::Color>("Engine.Color")
         .Static("New", [](float cr, float cg, float cb, float ca) { return engine::Color(cr, cg, cb, ca); }, Defaults{1})
         .Field("r", &engine::Color::r)
