@@ -1,0 +1,5 @@
+# Web request throughput: a large loopback download against the curl command line.
+if(TARGET platform_net AND TARGET tools_content_server)
+  corvina_bench(net SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/net_download.cpp
+    DEPS platform_net tools_content_server)
+endif()
