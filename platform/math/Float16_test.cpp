@@ -152,5 +152,13 @@ TEST(Float16, ToFloatIsExactOnEveryHalf) {
     EXPECT_EQ(std::bit_cast<uint32_t>(ToFloat(0x8000)), 0x80000000u);
 }
 
+TEST(Float16, PackPairPutsTheFirstHalfHigh) {
+    for (uint64_t i = 0; i < (uint64_t{1} << 32); i += 65521) {
+        const float hi = std::bit_cast<float>(static_cast<uint32_t>(i));
+        const float lo = std::bit_cast<float>(static_cast<uint32_t>(i * 2654435761u));
+        ASSERT_EQ(PackPair(hi, lo), uint32_t(FromFloatPortable(hi)) << 16 | FromFloatPortable(lo)) << std::hex << i;
+    }
+}
+
 }  // namespace
 }  // namespace engine::float16
