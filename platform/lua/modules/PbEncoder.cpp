@@ -40,6 +40,16 @@ bool ParseIntegerText(const char* s, size_t n, uint64_t& magnitude, bool& negati
     return true;
 }
 
+// An error about a map entry's own key or value field, reworded to name the map
+// field; errors from deeper messages keep naming their own field.
+std::string Detail(const PbEncodeError& e, const PbType& entry) {
+    std::string what = e.what();
+    std::string own = "field '" + entry.fullName.substr(1) + ".";
+    size_t at = what.find("': ");
+    if (what.compare(0, own.size(), own) != 0 || at == std::string::npos) return what;
+    return what.substr(at + 3);
+}
+
 } // namespace
 
 void PbEncoder::Encode(const PbType& type, int table) { Message(type, table, 0); }
@@ -106,8 +116,16 @@ void PbEncoder::Map(const PbType& type, const PbField& f, int map, int depth) {
         lua_pushvalue(L_, value - 1);
         Tag(f);
         size_t mark = OpenLength();
-        Value(entry, *keyField, value + 1, depth + 1, true, false);
-        Value(entry, *valueField, value, depth + 1, true, false);
+        try {
+            Value(entry, *keyField, value + 1, depth + 1, true, false);
+        } catch (const PbEncodeError& e) {
+            Bad(type, f, "map key: " + Detail(e, entry));
+        }
+        try {
+            Value(entry, *valueField, value, depth + 1, true, false);
+        } catch (const PbEncodeError& e) {
+            Bad(type, f, "map value: " + Detail(e, entry));
+        }
         CloseLength(mark);
         lua_settop(L_, value - 1);
     }
