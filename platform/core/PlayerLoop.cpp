@@ -100,7 +100,10 @@ void PlayerLoop::RunFrame() {
     while (fixedAccumulator_ >= Time::fixedDeltaTime() && fixedSteps < 8) {
         fixedAccumulator_ -= Time::fixedDeltaTime();
         ++fixedSteps;
-        ForEachBehaviour([](Behaviour* b) { if (b->started()) b->FixedUpdate(); });
+        ForEachBehaviour([](Behaviour* b) {
+            b->RunStartIfNeeded();
+            if (b->isActiveAndEnabled()) b->FixedUpdate();
+        });
     }
     if (fixedSteps == 8) fixedAccumulator_ = 0;
 

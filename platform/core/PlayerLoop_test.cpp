@@ -46,12 +46,12 @@ TEST(PlayerLoopTest, LifecycleOrder) {
          {"Start", "Update", "LateUpdate"}},
         {"fixed steps come before Update",
          [](TestEngine& e) {
+             e.Frames(1);  // the first frame has no elapsed time
              GameObject::Create("a")->AddComponent<Recorder>();
-             e.Frames(1, 0.001);
              g_calls.clear();
              e.Frames(1, 0.045);
          },
-         {"FixedUpdate", "FixedUpdate", "Update", "LateUpdate"}},
+         {"Start", "FixedUpdate", "FixedUpdate", "Update", "LateUpdate"}},
         {"add to inactive object defers Awake and OnEnable to activation",
          [](TestEngine&) {
              auto* go = GameObject::Create("a");

@@ -1,0 +1,23 @@
+#include "host/lua/LuaPanel.h"
+
+void LuaPanel::SetRuntimeLuaPath(const std::string& relativeLuaPath) {
+    luaFilePathRuntime = "Assets/LuaScript/" + relativeLuaPath + ".lua";
+}
+
+void LuaPanel::MakeTestFunc(const std::string& name, lua::Function func) {
+    if (!testFuncList) testFuncList.emplace();
+    testFuncList->push_back({name, std::move(func)});
+}
+
+void LuaPanel::OnDestroy() {
+    gameObjects.clear();
+    ints.clear();
+    longs.clear();
+    bools.clear();
+    doubles.clear();
+    strings.clear();
+    vector3s.clear();
+    colors.clear();
+    sprites.clear();
+    curves.clear();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/lua/Stack.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+
+// Named values set on a UI object in the editor, read by name by the Lua code behind it.
+struct LuaPanelInt { std::string name; int32_t value = 0; };
+struct LuaPanelLong { std::string name; int64_t value = 0; };
+struct LuaPanelBool { std::string name; bool value = false; };
+struct LuaPanelDouble { std::string name; double value = 0; };
+struct LuaPanelString { std::string name; std::string value; };
+struct LuaPanelVector3 { std::string name; engine::Vector3 value; };
+struct LuaPanelColor { std::string name; engine::Color value; };
+struct LuaPanelSprite { std::string name; engine::Handle<engine::Object> value; };
+struct LuaPanelCurve { std::string name; engine::AnimationCurve value; };
+struct LuaPanelTestData { std::string funcName; lua::Function func; };
+
+class LuaPanel : public engine::Behaviour {
+public:
+    std::vector<engine::Handle<engine::GameObject>> gameObjects;
+    std::vector<LuaPanelInt> ints;
+    std::vector<LuaPanelLong> longs;
+    std::vector<LuaPanelBool> bools;
+    std::vector<LuaPanelDouble> doubles;
+    std::vector<LuaPanelString> strings;
+    std::vector<LuaPanelVector3> vector3s;
+    std::vector<LuaPanelColor> colors;
+    std::vector<LuaPanelSprite> sprites;
+    std::vector<LuaPanelCurve> curves;
+    std::optional<std::vector<LuaPanelTestData>> testFuncList;  // created on first use
+    std::string luaFilePath;         // set in the editor
+    std::string luaFilePathRuntime;  // set by SetRuntimeLuaPath
+
+    // luaFilePathRuntime = "Assets/LuaScript/" + relativeLuaPath + ".lua".
+    void SetRuntimeLuaPath(const std::string& relativeLuaPath);
+    // Lists func under name for manual testing; the host never calls it.
+    void MakeTestFunc(const std::string& name, lua::Function func);
+    // Empties the ten value arrays; the test list and the paths stay.
+    void OnDestroy() override;
+};
