@@ -10,6 +10,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "host/util/FloatUint.h"
 #include "host/util/Vector2Extension.h"
 #include "host/util/Vector4Extension.h"
 
@@ -70,6 +71,14 @@ TEST(FloatExtension, SubnormalPatternsSurviveTheBuild) {
     uint32_t raw;
     std::memcpy(&raw, &w.uv0[0], 4);
     EXPECT_EQ(raw, 0x00003C00u);
+}
+
+TEST(FloatUint, ReinterpretsWithoutConverting) {
+    const FloatUint nan(0x7F800001u);  // a signalling NaN pattern
+    const float f = nan;
+    EXPECT_EQ(static_cast<uint32_t>(FloatUint(f)), 0x7F800001u);
+    EXPECT_EQ(FloatUint(-0.0f)._uint, 0x80000000u);
+    EXPECT_EQ(Bits(FloatUint(0x3F800000u)), Bits(1.0f));
 }
 
 TEST(FloatExtension, HalfConversionPackings) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/util/BoxedObject.h"
+#include "host/util/LogUtil.h"
 #include "host/util/SerializedField.h"
 #include "platform/core/Component.h"
-#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 
 namespace Extensions {
@@ -54,7 +54,7 @@ T2* GenericExtensions::ReplaceComponent(T1* src) {
         try {
             added = go->AddComponent<T2>();
         } catch (const std::exception& e) {
-            engine::Debug::LogException(e, go);
+            Corvina::LogUtil::ErrorObject(std::string("ReplaceComponent: adding the replacement failed: ") + e.what(), go);
             return nullptr;
         }
         if (!added) return nullptr;

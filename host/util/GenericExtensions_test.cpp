@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
 #include "platform/core/TestEngine.h"
 
 namespace Extensions {
@@ -60,11 +61,18 @@ TEST(GenericExtensions, ReplaceComponentCarriesSerializedFields) {
 
 TEST(GenericExtensions, FailedReplacementKeepsTheSource) {
     engine::TestEngine engine;
+    std::vector<std::string> errors;
+    const int hook = engine::Debug::AddHook([&](const std::string& m, const std::string&, engine::LogType t) {
+        if (t == engine::LogType::Error) errors.push_back(m);
+    });
     auto* go = engine::GameObject::Create("g");
     auto* old = go->AddComponent<OldGraphic>();
     EXPECT_EQ((GenericExtensions::ReplaceComponent<OldGraphic, Refusing>(old)), nullptr);
     EXPECT_EQ(go->GetComponent<OldGraphic>(), old);
     EXPECT_FALSE(old->IsDestroyRequested());
+    engine::Debug::RemoveHook(hook);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot add"), std::string::npos);
 }
 
 TEST(GenericExtensions, GenNewFilePathAvoidsExistingFiles) {
