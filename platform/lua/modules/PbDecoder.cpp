@@ -1,5 +1,7 @@
 #include "platform/lua/modules/PbDecoder.h"
 
+#include <algorithm>
+
 #include <lua.hpp>
 
 #include "platform/lua/modules/PbWire.h"
@@ -25,7 +27,7 @@ bool PbDecoder::Fail(const std::string& what) {
 bool PbDecoder::Decode(const PbType& type, const uint8_t* data, size_t size, int table) {
     error_.clear();
     int top = lua_gettop(L_);
-    bool ok = Message(type, data, data + size, table, 0);
+    bool ok = Message(type, data, data + size, table, false, 0);
     lua_settop(L_, top);
     return ok;
 }
@@ -38,14 +40,58 @@ bool PbDecoder::ReadLength(const uint8_t*& p, const uint8_t* end, size_t& length
     return true;
 }
 
-bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end, int table, int depth) {
+size_t PbDecoder::CountAhead(const PbField& f, uint32_t wireType, const uint8_t* p, const uint8_t* end) {
+    if (f.packable && wireType == kLengthDelimited) {
+        uint64_t n;
+        if (!wire::ReadVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) return 0;
+        if (f.wireType == kFixed32) return static_cast<size_t>(n / 4);
+        if (f.wireType == kFixed64) return static_cast<size_t>(n / 8);
+        size_t count = 0;
+        for (const uint8_t* q = p; q < p + n; ++q) count += *q < 0x80;
+        return count;
+    }
+    // Count the field's tags in the rest of this message, skipping over values.
+    size_t count = 1;
+    uint64_t tag = 0;
+    for (;;) {
+        if (!SkipQuietly(wireType, p, end) || p >= end) return count;
+        if (!wire::ReadVarint(p, end, tag)) return count;
+        wireType = static_cast<uint32_t>(tag & 7);
+        if ((tag >> 3) == static_cast<uint64_t>(f.number)) ++count;
+    }
+}
+
+bool PbDecoder::SkipQuietly(uint32_t wireType, const uint8_t*& p, const uint8_t* end) {
+    uint64_t v;
+    switch (wireType) {
+    case kVarint: return wire::ReadVarint(p, end, v);
+    case kFixed64:
+        if (end - p < 8) return false;
+        p += 8;
+        return true;
+    case kFixed32:
+        if (end - p < 4) return false;
+        p += 4;
+        return true;
+    case kLengthDelimited:
+        if (!wire::ReadVarint(p, end, v) || v > static_cast<uint64_t>(end - p)) return false;
+        p += v;
+        return true;
+    default: return false;
+    }
+}
+
+bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end, int table, bool fresh, int depth) {
     if (depth > kMaxDepth) return Fail("message nesting too deep");
-    if (!lua_checkstack(L_, 8)) return Fail("out of Lua stack space");
+    // A level needs a few slots; make room for the next eight at once.
+    if ((depth & 7) == 0 && !lua_checkstack(L_, 64)) return Fail("out of Lua stack space");
     const int base = lua_gettop(L_);
     // The array of the repeated field seen last sits at base + 1, so a run of
     // elements does not look the array up again for each one.
     const PbField* cached = nullptr;
     int count = 0;
+    // Fields met so far (first 64): in a table made here, an unseen field is absent.
+    uint64_t seen = 0;
     while (p < end) {
         uint64_t tag;
         if (!wire::ReadVarint(p, end, tag)) return Fail("truncated tag");
@@ -58,14 +104,22 @@ bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end
             if (!Skip(wireType, static_cast<uint32_t>(number), p, end, depth)) return false;
             continue;
         }
+        size_t index = static_cast<size_t>(f - type.fields.data());
+        uint64_t bit = index < 64 ? uint64_t{1} << index : 0;
+        bool absent = fresh && bit && !(seen & bit);
+        seen |= bit;
         if (f->repeated) {
             if (f != cached) {
                 lua_settop(L_, base);
-                lua_rawgeti(L_, names_, f->nameIndex);
-                lua_rawget(L_, table);
-                if (lua_type(L_, -1) != LUA_TTABLE) {
-                    lua_pop(L_, 1);
-                    lua_newtable(L_);
+                if (!absent) {
+                    lua_rawgeti(L_, names_, f->nameIndex);
+                    lua_rawget(L_, table);
+                }
+                if (absent || lua_type(L_, -1) != LUA_TTABLE) {
+                    if (!absent) lua_pop(L_, 1);
+                    int n = static_cast<int>(std::min<size_t>(CountAhead(*f, wireType, p, end), 1u << 24));
+                    if (f->map) lua_createtable(L_, 0, n);
+                    else lua_createtable(L_, n, 0);
                     lua_rawgeti(L_, names_, f->nameIndex);
                     lua_pushvalue(L_, -2);
                     lua_rawset(L_, table);
@@ -84,7 +138,7 @@ bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end
             continue;
         }
         if (f->type == FieldType::Message) {
-            if (!MergeMessage(*f, p, end, table, depth)) return false;
+            if (!MergeMessage(*f, p, end, table, absent, depth)) return false;
         } else {
             lua_rawgeti(L_, names_, f->nameIndex);
             if (!PushValue(*f, p, end, depth)) return false;
@@ -102,23 +156,25 @@ bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end
         }
     }
     lua_settop(L_, base);
-    if (options_.FillsDefaults(type)) FillDefaults(type, table);
+    if (options_.FillsDefaults(type)) FillDefaults(type, table, fresh ? seen : 0, fresh);
     return true;
 }
 
-bool PbDecoder::MergeMessage(const PbField& f, const uint8_t*& p, const uint8_t* end, int table, int depth) {
+bool PbDecoder::MergeMessage(const PbField& f, const uint8_t*& p, const uint8_t* end, int table, bool absent,
+                             int depth) {
     size_t length;
     if (!ReadLength(p, end, length)) return false;
-    // A repeated occurrence of a singular message merges into the first.
     lua_rawgeti(L_, names_, f.nameIndex);
-    lua_pushvalue(L_, -1);
-    lua_rawget(L_, table);
-    bool fresh = lua_type(L_, -1) != LUA_TTABLE;
-    if (fresh) {
-        lua_pop(L_, 1);
-        lua_createtable(L_, 0, static_cast<int>(f.message->fields.size() < 32 ? f.message->fields.size() : 32));
+    // A repeated occurrence of a singular message merges into the first.
+    bool fresh = absent;
+    if (!absent) {
+        lua_pushvalue(L_, -1);
+        lua_rawget(L_, table);
+        fresh = lua_type(L_, -1) != LUA_TTABLE;
+        if (fresh) lua_pop(L_, 1);
     }
-    if (!Message(*f.message, p, p + length, lua_gettop(L_), depth + 1)) return false;
+    if (fresh) lua_createtable(L_, 0, static_cast<int>(std::min<size_t>(f.message->fields.size(), 32)));
+    if (!Message(*f.message, p, p + length, lua_gettop(L_), fresh, depth + 1)) return false;
     p += length;
     if (fresh) lua_rawset(L_, table);
     else lua_pop(L_, 2);
@@ -126,58 +182,72 @@ bool PbDecoder::MergeMessage(const PbField& f, const uint8_t*& p, const uint8_t*
 }
 
 bool PbDecoder::PushValue(const PbField& f, const uint8_t*& p, const uint8_t* end, int depth) {
-    uint64_t v = 0;
+    uint64_t v;
     switch (f.type) {
     case FieldType::Int32:
-    case FieldType::Int64:
+        if (!wire::ReadVarint(p, end, v)) break;
+        lua_pushnumber(L_, static_cast<int32_t>(v));
+        return true;
     case FieldType::Uint32:
-    case FieldType::Uint64:
+        if (!wire::ReadVarint(p, end, v)) break;
+        lua_pushnumber(L_, static_cast<uint32_t>(v));
+        return true;
     case FieldType::Sint32:
+        if (!wire::ReadVarint(p, end, v)) break;
+        lua_pushnumber(L_, wire::ZigZagDecode32(static_cast<uint32_t>(v)));
+        return true;
+    case FieldType::Int64:
+        if (!wire::ReadVarint(p, end, v)) break;
+        PushInt64(L_, static_cast<int64_t>(v), options_.int64);
+        return true;
+    case FieldType::Uint64:
+        if (!wire::ReadVarint(p, end, v)) break;
+        PushUint64(L_, v, options_.int64);
+        return true;
     case FieldType::Sint64:
+        if (!wire::ReadVarint(p, end, v)) break;
+        PushInt64(L_, wire::ZigZagDecode64(v), options_.int64);
+        return true;
     case FieldType::Bool:
+        if (!wire::ReadVarint(p, end, v)) break;
+        lua_pushboolean(L_, v != 0);
+        return true;
     case FieldType::Enum:
-        if (!wire::ReadVarint(p, end, v)) return Fail("truncated varint");
-        break;
+        if (!wire::ReadVarint(p, end, v)) break;
+        PushEnum(f.enumType, static_cast<int32_t>(v));
+        return true;
     case FieldType::Fixed32:
     case FieldType::Sfixed32:
-    case FieldType::Float:
-        if (end - p < 4) return Fail("truncated fixed32");
-        v = wire::Fixed32(p);
-        p += 4;
-        break;
-    case FieldType::Fixed64:
-    case FieldType::Sfixed64:
-    case FieldType::Double:
-        if (end - p < 8) return Fail("truncated fixed64");
-        v = wire::Fixed64(p);
-        p += 8;
-        break;
-    default: break;
-    }
-    switch (f.type) {
-    case FieldType::Int32: lua_pushnumber(L_, static_cast<int32_t>(v)); return true;
-    case FieldType::Uint32:
-    case FieldType::Fixed32: lua_pushnumber(L_, static_cast<uint32_t>(v)); return true;
-    case FieldType::Sint32: lua_pushnumber(L_, wire::ZigZagDecode32(static_cast<uint32_t>(v))); return true;
-    case FieldType::Sfixed32: lua_pushnumber(L_, static_cast<int32_t>(static_cast<uint32_t>(v))); return true;
-    case FieldType::Int64:
-    case FieldType::Sfixed64: PushInt64(L_, static_cast<int64_t>(v), options_.int64); return true;
-    case FieldType::Uint64:
-    case FieldType::Fixed64: PushUint64(L_, v, options_.int64); return true;
-    case FieldType::Sint64: PushInt64(L_, wire::ZigZagDecode64(v), options_.int64); return true;
-    case FieldType::Bool: lua_pushboolean(L_, v != 0); return true;
-    case FieldType::Enum: PushEnum(f.enumType, static_cast<int32_t>(v)); return true;
     case FieldType::Float: {
-        float x;
-        uint32_t bits = static_cast<uint32_t>(v);
-        std::memcpy(&x, &bits, 4);
-        lua_pushnumber(L_, x);
+        if (end - p < 4) return Fail("truncated fixed32");
+        uint32_t bits = wire::Fixed32(p);
+        p += 4;
+        if (f.type == FieldType::Float) {
+            float x;
+            std::memcpy(&x, &bits, 4);
+            lua_pushnumber(L_, x);
+        } else if (f.type == FieldType::Fixed32) {
+            lua_pushnumber(L_, bits);
+        } else {
+            lua_pushnumber(L_, static_cast<int32_t>(bits));
+        }
         return true;
     }
+    case FieldType::Fixed64:
+    case FieldType::Sfixed64:
     case FieldType::Double: {
-        double x;
-        std::memcpy(&x, &v, 8);
-        lua_pushnumber(L_, x);
+        if (end - p < 8) return Fail("truncated fixed64");
+        uint64_t bits = wire::Fixed64(p);
+        p += 8;
+        if (f.type == FieldType::Double) {
+            double x;
+            std::memcpy(&x, &bits, 8);
+            lua_pushnumber(L_, x);
+        } else if (f.type == FieldType::Fixed64) {
+            PushUint64(L_, bits, options_.int64);
+        } else {
+            PushInt64(L_, static_cast<int64_t>(bits), options_.int64);
+        }
         return true;
     }
     case FieldType::String:
@@ -191,14 +261,14 @@ bool PbDecoder::PushValue(const PbField& f, const uint8_t*& p, const uint8_t* en
     case FieldType::Message: {
         size_t length;
         if (!ReadLength(p, end, length)) return false;
-        lua_createtable(L_, 0, static_cast<int>(f.message->fields.size() < 32 ? f.message->fields.size() : 32));
-        if (!Message(*f.message, p, p + length, lua_gettop(L_), depth + 1)) return false;
+        lua_createtable(L_, 0, static_cast<int>(std::min<size_t>(f.message->fields.size(), 32)));
+        if (!Message(*f.message, p, p + length, lua_gettop(L_), true, depth + 1)) return false;
         p += length;
         return true;
     }
-    case FieldType::Group: break;
+    case FieldType::Group: return Fail("unsupported field type");
     }
-    return Fail("unsupported field type");
+    return Fail("truncated varint");
 }
 
 bool PbDecoder::Packed(const PbField& f, const uint8_t*& p, const uint8_t* end, int array, int& count) {
@@ -240,11 +310,12 @@ bool PbDecoder::MapEntry(const PbField& f, const uint8_t*& p, const uint8_t* end
         if (g->type == FieldType::Message) {
             size_t n;
             if (!ReadLength(q, stop, n)) return false;
-            if (lua_type(L_, value) != LUA_TTABLE) {
+            bool fresh = lua_type(L_, value) != LUA_TTABLE;
+            if (fresh) {
                 lua_newtable(L_);
                 lua_replace(L_, value);
             }
-            if (!Message(*g->message, q, q + n, value, depth + 1)) return false;
+            if (!Message(*g->message, q, q + n, value, fresh, depth + 1)) return false;
             q += n;
             continue;
         }
@@ -336,14 +407,18 @@ void PbDecoder::PushDefault(const PbField& f) {
     }
 }
 
-void PbDecoder::FillDefaults(const PbType& type, int table) {
+void PbDecoder::FillDefaults(const PbType& type, int table, uint64_t seen, bool fresh) {
     for (int i : type.defaultFields) {
         const PbField& f = type.fields[static_cast<size_t>(i)];
-        lua_rawgeti(L_, names_, f.nameIndex);
-        lua_rawget(L_, table);
-        bool absent = lua_isnil(L_, -1);
-        lua_pop(L_, 1);
-        if (!absent) continue;
+        if (fresh && i < 64) {
+            if (seen & (uint64_t{1} << i)) continue;
+        } else {
+            lua_rawgeti(L_, names_, f.nameIndex);
+            lua_rawget(L_, table);
+            bool absent = lua_isnil(L_, -1);
+            lua_pop(L_, 1);
+            if (!absent) continue;
+        }
         lua_rawgeti(L_, names_, f.nameIndex);
         PushDefault(f);
         lua_rawset(L_, table);

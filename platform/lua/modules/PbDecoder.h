@@ -26,16 +26,21 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    bool Message(const PbType& type, const uint8_t* p, const uint8_t* end, int table, int depth);
+    // fresh: the table was made by this decode, so fields not yet seen are absent from it.
+    bool Message(const PbType& type, const uint8_t* p, const uint8_t* end, int table, bool fresh, int depth);
     bool PushValue(const PbField& f, const uint8_t*& p, const uint8_t* end, int depth);
-    bool MergeMessage(const PbField& f, const uint8_t*& p, const uint8_t* end, int table, int depth);
+    bool MergeMessage(const PbField& f, const uint8_t*& p, const uint8_t* end, int table, bool absent, int depth);
     bool MapEntry(const PbField& f, const uint8_t*& p, const uint8_t* end, int map, int depth);
     bool Packed(const PbField& f, const uint8_t*& p, const uint8_t* end, int array, int& count);
     bool Skip(uint32_t wire, uint32_t number, const uint8_t*& p, const uint8_t* end, int depth);
+    // How many elements of f the rest of the message holds, to size its array.
+    size_t CountAhead(const PbField& f, uint32_t wireType, const uint8_t* p, const uint8_t* end);
+    static bool SkipQuietly(uint32_t wireType, const uint8_t*& p, const uint8_t* end);
     bool ReadLength(const uint8_t*& p, const uint8_t* end, size_t& length);
     void PushEnum(const PbEnum* e, int32_t v);
     void PushDefault(const PbField& f);
-    void FillDefaults(const PbType& type, int table);
+    // seen: the first 64 fields met on the wire, trusted when fresh.
+    void FillDefaults(const PbType& type, int table, uint64_t seen, bool fresh);
     bool Fail(const std::string& what);
 
     lua_State* L_;

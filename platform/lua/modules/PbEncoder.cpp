@@ -66,44 +66,53 @@ void PbEncoder::Message(const PbType& type, int table, int depth) {
     if (depth > kMaxDepth)
         throw PbEncodeError("message nesting deeper than " + std::to_string(kMaxDepth) +
                             " levels (does a table contain itself?)");
-    if (!lua_checkstack(L_, 8)) throw PbEncodeError("out of Lua stack space");
+    // Each field's value stays on the stack until the message is done: one
+    // settop per message instead of a pop per field.
+    const int base = lua_gettop(L_);
+    if (!lua_checkstack(L_, static_cast<int>(type.fields.size()) + 8)) throw PbEncodeError("out of Lua stack space");
+    int value = base;
     for (const PbField& f : type.fields) {
         lua_rawgeti(L_, names_, f.nameIndex);
         lua_rawget(L_, table);
-        int value = lua_gettop(L_);
-        if (lua_type(L_, value) != LUA_TNIL) {
-            if (f.map) Map(type, f, value, depth);
-            else if (f.repeated) Repeated(type, f, value, depth);
-            else Value(type, f, value, depth, true, f.implicitPresence);
-        }
-        lua_settop(L_, value - 1);
+        ++value;
+        int t = lua_type(L_, value);
+        if (t == LUA_TNIL) continue;
+        if (f.map) Map(type, f, value, t, depth);
+        else if (f.repeated) Repeated(type, f, value, t, depth);
+        else Value(type, f, value, t, depth, true, f.implicitPresence);
     }
+    lua_settop(L_, base);
 }
 
-void PbEncoder::Repeated(const PbType& type, const PbField& f, int array, int depth) {
-    if (lua_type(L_, array) != LUA_TTABLE) Expected(type, f, "table", array);
+void PbEncoder::Repeated(const PbType& type, const PbField& f, int array, int t, int depth) {
+    if (t != LUA_TTABLE) Expected(type, f, "table", array);
     int n = static_cast<int>(lua_objlen(L_, array));
     if (n == 0) return;
+    size_t mark = 0;
     if (f.packed) {
         out_.Append(reinterpret_cast<const char*>(f.packedTag), f.packedTagLength);
-        size_t mark = OpenLength();
-        for (int i = 1; i <= n; ++i) {
-            lua_rawgeti(L_, array, i);
-            Value(type, f, lua_gettop(L_), depth, false, false);
-            lua_pop(L_, 1);
-        }
-        CloseLength(mark);
-        return;
+        mark = OpenLength();
     }
+    // Elements pile up on the stack and are dropped in batches.
+    constexpr int kBatch = 32;
+    if (!lua_checkstack(L_, kBatch + 8)) throw PbEncodeError("out of Lua stack space");
+    const int base = lua_gettop(L_);
+    int slot = base;
     for (int i = 1; i <= n; ++i) {
+        if (slot - base == kBatch) {
+            lua_settop(L_, base);
+            slot = base;
+        }
         lua_rawgeti(L_, array, i);
-        Value(type, f, lua_gettop(L_), depth, true, false);
-        lua_pop(L_, 1);
+        ++slot;
+        Value(type, f, slot, lua_type(L_, slot), depth, !f.packed, false);
     }
+    lua_settop(L_, base);
+    if (f.packed) CloseLength(mark);
 }
 
-void PbEncoder::Map(const PbType& type, const PbField& f, int map, int depth) {
-    if (lua_type(L_, map) != LUA_TTABLE) Expected(type, f, "table", map);
+void PbEncoder::Map(const PbType& type, const PbField& f, int map, int t, int depth) {
+    if (t != LUA_TTABLE) Expected(type, f, "table", map);
     if (!f.message) Bad(type, f, "map entry type not loaded");
     const PbType& entry = *f.message;
     const PbField* keyField = entry.Find(1);
@@ -117,12 +126,12 @@ void PbEncoder::Map(const PbType& type, const PbField& f, int map, int depth) {
         Tag(f);
         size_t mark = OpenLength();
         try {
-            Value(entry, *keyField, value + 1, depth + 1, true, false);
+            Value(entry, *keyField, value + 1, lua_type(L_, value + 1), depth + 1, true, false);
         } catch (const PbEncodeError& e) {
             Bad(type, f, "map key: " + Detail(e, entry));
         }
         try {
-            Value(entry, *valueField, value, depth + 1, true, false);
+            Value(entry, *valueField, value, lua_type(L_, value), depth + 1, true, false);
         } catch (const PbEncodeError& e) {
             Bad(type, f, "map value: " + Detail(e, entry));
         }
@@ -131,7 +140,8 @@ void PbEncoder::Map(const PbType& type, const PbField& f, int map, int depth) {
     }
 }
 
-bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth, bool withTag, bool skipIfZero) {
+bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int t, int depth, bool withTag,
+                      bool skipIfZero) {
     switch (f.type) {
     case FieldType::Int32:
     case FieldType::Int64:
@@ -139,7 +149,7 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
     case FieldType::Sint64:
     case FieldType::Sfixed32:
     case FieldType::Sfixed64: {
-        int64_t v = ToInt64(type, f, value);
+        int64_t v = ToInt64(type, f, value, t);
         if (f.type == FieldType::Int32 || f.type == FieldType::Sint32 || f.type == FieldType::Sfixed32)
             v = static_cast<int32_t>(v);
         if (skipIfZero && v == 0) return false;
@@ -155,7 +165,7 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
     case FieldType::Uint64:
     case FieldType::Fixed32:
     case FieldType::Fixed64: {
-        uint64_t v = ToUint64(type, f, value);
+        uint64_t v = static_cast<uint64_t>(ToInt64(type, f, value, t));
         if (f.type == FieldType::Uint32 || f.type == FieldType::Fixed32) v = static_cast<uint32_t>(v);
         if (skipIfZero && v == 0) return false;
         if (withTag) Tag(f);
@@ -165,7 +175,7 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
         return true;
     }
     case FieldType::Bool: {
-        if (lua_type(L_, value) != LUA_TBOOLEAN) Expected(type, f, "boolean", value);
+        if (t != LUA_TBOOLEAN) Expected(type, f, "boolean", value);
         bool b = lua_toboolean(L_, value) != 0;
         if (skipIfZero && !b) return false;
         if (withTag) Tag(f);
@@ -173,14 +183,14 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
         return true;
     }
     case FieldType::Enum: {
-        int32_t v = ToEnum(type, f, value);
+        int32_t v = ToEnum(type, f, value, t);
         if (skipIfZero && v == 0) return false;
         if (withTag) Tag(f);
         Varint(static_cast<uint64_t>(static_cast<int64_t>(v)));
         return true;
     }
     case FieldType::Float: {
-        float x = static_cast<float>(ToDouble(type, f, value));
+        float x = static_cast<float>(ToDouble(type, f, value, t));
         uint32_t bits;
         std::memcpy(&bits, &x, 4);
         if (skipIfZero && bits == 0) return false;
@@ -189,7 +199,7 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
         return true;
     }
     case FieldType::Double: {
-        double x = ToDouble(type, f, value);
+        double x = ToDouble(type, f, value, t);
         uint64_t bits;
         std::memcpy(&bits, &x, 8);
         if (skipIfZero && bits == 0) return false;
@@ -199,7 +209,6 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
     }
     case FieldType::String:
     case FieldType::Bytes: {
-        int t = lua_type(L_, value);
         if (t != LUA_TSTRING && t != LUA_TNUMBER) Expected(type, f, "string", value);
         size_t n;
         const char* s = lua_tolstring(L_, value, &n);
@@ -213,15 +222,15 @@ bool PbEncoder::Value(const PbType& type, const PbField& f, int value, int depth
     }
     case FieldType::Message:
         if (withTag) Tag(f);
-        Nested(type, f, value, depth);
+        Nested(type, f, value, t, depth);
         return true;
     case FieldType::Group: break;
     }
     Bad(type, f, "groups are not supported");
 }
 
-void PbEncoder::Nested(const PbType& type, const PbField& f, int value, int depth) {
-    if (lua_type(L_, value) != LUA_TTABLE) Expected(type, f, "table", value);
+void PbEncoder::Nested(const PbType& type, const PbField& f, int value, int t, int depth) {
+    if (t != LUA_TTABLE) Expected(type, f, "table", value);
     if (!f.message) Bad(type, f, "type " + f.typeName + " is not loaded");
     size_t mark = OpenLength();
     Message(*f.message, value, depth + 1);
@@ -263,8 +272,8 @@ void PbEncoder::Fixed64(uint64_t v) {
     out_.Commit(p + 8);
 }
 
-int64_t PbEncoder::ToInt64(const PbType& type, const PbField& f, int value) {
-    switch (lua_type(L_, value)) {
+int64_t PbEncoder::ToInt64(const PbType& type, const PbField& f, int value, int t) {
+    switch (t) {
     case LUA_TNUMBER: {
         double d = lua_tonumber(L_, value);
         if (d != std::floor(d)) Bad(type, f, "number has no integer representation");
@@ -285,25 +294,20 @@ int64_t PbEncoder::ToInt64(const PbType& type, const PbField& f, int value) {
     }
 }
 
-uint64_t PbEncoder::ToUint64(const PbType& type, const PbField& f, int value) {
-    return static_cast<uint64_t>(ToInt64(type, f, value));
-}
-
-double PbEncoder::ToDouble(const PbType& type, const PbField& f, int value) {
-    int t = lua_type(L_, value);
+double PbEncoder::ToDouble(const PbType& type, const PbField& f, int value, int t) {
     if (t == LUA_TNUMBER || (t == LUA_TSTRING && lua_isnumber(L_, value))) return lua_tonumber(L_, value);
     Expected(type, f, "number", value);
 }
 
-int32_t PbEncoder::ToEnum(const PbType& type, const PbField& f, int value) {
-    if (lua_type(L_, value) == LUA_TSTRING && f.enumType) {
+int32_t PbEncoder::ToEnum(const PbType& type, const PbField& f, int value, int t) {
+    if (t == LUA_TSTRING && f.enumType) {
         size_t n;
         const char* s = lua_tolstring(L_, value, &n);
         if (const PbEnumValue* v = f.enumType->FindByName(std::string_view(s, n))) return v->number;
         Bad(type, f, "unknown value '" + std::string(s, n) + "' of enum " + f.enumType->fullName.substr(1));
     }
-    if (lua_type(L_, value) != LUA_TNUMBER) Expected(type, f, "enum name or number", value);
-    return static_cast<int32_t>(ToInt64(type, f, value));
+    if (t != LUA_TNUMBER) Expected(type, f, "enum name or number", value);
+    return static_cast<int32_t>(ToInt64(type, f, value, t));
 }
 
 } // namespace lua::modules::pb

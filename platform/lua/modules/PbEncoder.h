@@ -32,13 +32,13 @@ public:
 
 private:
     void Message(const PbType& type, int table, int depth);
-    void Field(const PbType& type, const PbField& f, int value, int depth);
-    void Repeated(const PbType& type, const PbField& f, int array, int depth);
-    void Map(const PbType& type, const PbField& f, int map, int depth);
-    // Writes one value of f (tag included unless bare); returns false when
+    // value: stack index; t: its Lua type.
+    void Repeated(const PbType& type, const PbField& f, int array, int t, int depth);
+    void Map(const PbType& type, const PbField& f, int map, int t, int depth);
+    // Writes one value of f (with its tag when withTag); returns false when
     // skipIfZero is set and the value is its type's zero.
-    bool Value(const PbType& type, const PbField& f, int value, int depth, bool withTag, bool skipIfZero);
-    void Nested(const PbType& type, const PbField& f, int value, int depth);
+    bool Value(const PbType& type, const PbField& f, int value, int t, int depth, bool withTag, bool skipIfZero);
+    void Nested(const PbType& type, const PbField& f, int value, int t, int depth);
     size_t OpenLength();
     void CloseLength(size_t mark);
     void Tag(const PbField& f) { out_.Append(reinterpret_cast<const char*>(f.tag), f.tagLength); }
@@ -46,10 +46,9 @@ private:
     void Fixed32(uint32_t v);
     void Fixed64(uint64_t v);
 
-    int64_t ToInt64(const PbType& type, const PbField& f, int value);
-    uint64_t ToUint64(const PbType& type, const PbField& f, int value);
-    double ToDouble(const PbType& type, const PbField& f, int value);
-    int32_t ToEnum(const PbType& type, const PbField& f, int value);
+    int64_t ToInt64(const PbType& type, const PbField& f, int value, int t);
+    double ToDouble(const PbType& type, const PbField& f, int value, int t);
+    int32_t ToEnum(const PbType& type, const PbField& f, int value, int t);
     [[noreturn]] void Bad(const PbType& type, const PbField& f, const std::string& what);
     [[noreturn]] void Expected(const PbType& type, const PbField& f, const char* expected, int value);
 
