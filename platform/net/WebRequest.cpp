@@ -85,7 +85,26 @@ std::unique_ptr<WebRequest> WebRequest::Delete(std::string url) {
     return std::make_unique<WebRequest>(std::move(url), "DELETE");
 }
 
+bool WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {
+    if (op_) return false;
+    download_ = std::move(handler);
+    return true;
+}
+
+bool WebRequest::SetUploadHandler(std::unique_ptr<UploadHandlerRaw> handler) {
+    if (op_) return false;  // libcurl reads the body in place
+    upload_ = std::move(handler);
+    return true;
+}
+
+bool WebRequest::SetCertificateHandler(std::unique_ptr<CertificateHandler> handler) {
+    if (op_) return false;
+    certificate_ = std::move(handler);
+    return true;
+}
+
 bool WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (op_) return false;
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(c); }))
         return false;
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
@@ -192,9 +211,10 @@ void WebRequest::StartCurl() {
     for (const auto& [n, v] : requestHeaders_) headers = curl_slist_append(headers, (n + ": " + v).c_str());
     // No "Expect: 100-continue" round trip before a body.
     headers = curl_slist_append(headers, "Expect:");
-    if (upload_ && GetRequestHeader("Content-Type").empty()) {
-        std::string type = "Content-Type: " + upload_->contentType();
-        headers = curl_slist_append(headers, upload_->contentType().empty() ? "Content-Type:" : type.c_str());
+    if ((upload_ || method_ == "POST") && GetRequestHeader("Content-Type").empty()) {
+        // Without a type of ours, libcurl would label a POST as a form.
+        std::string type = upload_ ? upload_->contentType() : std::string();
+        headers = curl_slist_append(headers, ("Content-Type:" + (type.empty() ? "" : " " + type)).c_str());
     }
     headerList_ = headers;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);

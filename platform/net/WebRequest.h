@@ -53,25 +53,28 @@ public:
     const std::string& method() const { return method_; }
 
     // Sets (or replaces) a request header. Returns false, changing nothing, for a
-    // name that is not an HTTP token, a value with CR, LF or NUL, or the headers the
-    // request computes itself ("Content-Length", "Transfer-Encoding", "Host").
+    // name that is not an HTTP token, a value with CR, LF or NUL, the headers the
+    // request computes itself ("Content-Length", "Transfer-Encoding", "Host"), or
+    // once the request has been sent.
     bool SetRequestHeader(const std::string& name, const std::string& value);
     // The value set for name, or "".
     std::string GetRequestHeader(const std::string& name) const;
 
-    // Time limit of the whole request in seconds; 0 (the default) means none.
+    // Time limit of the whole request in seconds; 0 (the default) means none. The
+    // limits below are read when the request is sent.
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
     int timeout() const { return timeoutSeconds_; }
     // Fails the request with a time-out when fewer than minBytes body bytes arrive
     // in any span of `seconds` (waiting for the reply counts). 0 turns it off.
     void SetStallLimit(uint64_t minBytes, double seconds);
 
-    // Handlers must be set before sending; the request owns them.
-    void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) { download_ = std::move(handler); }
+    // The request owns its handlers. Setting one after SendWebRequest changes
+    // nothing and returns false.
+    bool SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
     DownloadHandler* downloadHandler() const { return download_.get(); }
-    void SetUploadHandler(std::unique_ptr<UploadHandlerRaw> handler) { upload_ = std::move(handler); }
+    bool SetUploadHandler(std::unique_ptr<UploadHandlerRaw> handler);
     UploadHandlerRaw* uploadHandler() const { return upload_.get(); }
-    void SetCertificateHandler(std::unique_ptr<CertificateHandler> handler) { certificate_ = std::move(handler); }
+    bool SetCertificateHandler(std::unique_ptr<CertificateHandler> handler);
     CertificateHandler* certificateHandler() const { return certificate_.get(); }
 
     // Starts the request; the returned operation completes inside a later

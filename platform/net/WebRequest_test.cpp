@@ -99,6 +99,7 @@ TEST_F(WebRequestTest, MethodsReachTheServerWithTheirBodies) {
         {WebRequest::Put(base_ + "/__echo", "put body"), "PUT", "70757420626f6479"},
         {WebRequest::Delete(base_ + "/__echo"), "DELETE", ""},
         {WebRequest::Get(base_ + "/__echo?a=1"), "GET", ""},
+        {std::make_unique<WebRequest>(base_ + "/__echo", "POST"), "POST", ""},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -115,6 +116,8 @@ TEST_F(WebRequestTest, MethodsReachTheServerWithTheirBodies) {
     }
     rapidjson::Document post = Json(cases[0].request->downloadHandler()->text());
     EXPECT_EQ(std::string(post["headers"]["Content-Type"].GetString()), "application/octet-stream");
+    rapidjson::Document emptyPost = Json(cases[4].request->downloadHandler()->text());
+    EXPECT_FALSE(emptyPost["headers"].HasMember("Content-Type"));
 }
 
 TEST_F(WebRequestTest, HeadGivesHeadersWithoutBody) {
@@ -324,7 +327,7 @@ TEST_F(WebRequestTest, FileUrlReadsLocalFiles) {
     EXPECT_THAT(missing->error(), HasSubstr("Cannot connect to destination host"));
 }
 
-TEST_F(WebRequestTest, InvalidRequestHeadersAreRefused) {
+TEST_F(WebRequestTest, InvalidOrLateSetupIsRefused) {
     WebRequest r(base_ + "/text.txt", "GET");
     EXPECT_FALSE(r.SetRequestHeader("X-Bad", "a\r\nInjected: 1"));
     EXPECT_FALSE(r.SetRequestHeader("Bad Name", "v"));
@@ -332,6 +335,12 @@ TEST_F(WebRequestTest, InvalidRequestHeadersAreRefused) {
     EXPECT_TRUE(r.SetRequestHeader("X-Good", "1"));
     EXPECT_TRUE(r.SetRequestHeader("x-good", "2"));
     EXPECT_EQ(r.GetRequestHeader("X-GOOD"), "2");
+
+    r.SendWebRequest();
+    EXPECT_FALSE(r.SetRequestHeader("X-Late", "1"));
+    EXPECT_FALSE(r.SetUploadHandler(std::make_unique<UploadHandlerRaw>("late")));
+    EXPECT_EQ(r.uploadHandler(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return r.isDone(); }));
 }
 
 TEST_F(WebRequestTest, RedirectToAFileUrlIsRefused) {

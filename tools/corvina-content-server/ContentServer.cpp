@@ -47,6 +47,9 @@ bool ContentServer::Start(std::string* error) {
         return fail("cannot load the TLS certificate or key");
     }
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // Headers and body go out in separate writes; without this, Nagle's algorithm
+    // meets the client's delayed ACK and every reply on a reused connection waits 40 ms.
+    server_->set_tcp_nodelay(true);
     server_->set_keep_alive_max_count(10000);
     // An idle keep-alive connection holds its worker (and Stop) until this runs out;
     // clients reconnect when they find the connection closed.
