@@ -1,0 +1,10 @@
+#pragma once
+
+// Subcommands of corvina-pack. Each gets its own arguments with argv[0] = its name
+// and returns the process exit code.
+namespace pack {
+
+// lua SRC_DIR OUT.ab: packs every .lua file under SRC_DIR into a packed Lua bundle.
+int PackLua(int argc, char** argv);
+
+}  // namespace pack
