@@ -1,0 +1,112 @@
+#include "platform/render/RegisterLua.h"
+
+#include "platform/lua/Registry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ObjectRef.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine {
+
+void RegisterRenderLua(lua::Registry& r) {
+    using lua::Defaults;
+    r.Value<Rect>("Engine.Rect")
+        .Static("New", [](float x, float y, float w, float h) { return Rect(x, y, w, h); })
+        .Field("x", &Rect::x)
+        .Field("y", &Rect::y)
+        .Field("width", &Rect::width)
+        .Field("height", &Rect::height)
+        .Property("xMin", [](Rect& rc) { return rc.xMin(); })
+        .Property("xMax", [](Rect& rc) { return rc.xMax(); })
+        .Property("yMin", [](Rect& rc) { return rc.yMin(); })
+        .Property("yMax", [](Rect& rc) { return rc.yMax(); })
+        .Property("center", [](Rect& rc) { return rc.center(); })
+        .Property("size", [](Rect& rc) { return rc.size(); });
+
+    r.Enum("Engine.TextureFormat", {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}});
+    r.Enum("Engine.TextureWrapMode", {{"Repeat", 0}, {"Clamp", 1}, {"Mirror", 2}, {"MirrorOnce", 3}});
+    r.Enum("Engine.FilterMode", {{"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}});
+    r.Enum("Engine.CameraClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
+
+    r.Class<Texture, Object>("Engine.Texture")
+        .Property("width", [](Texture& t) { return t.width(); })
+        .Property("height", [](Texture& t) { return t.height(); })
+        .Field("wrapMode", &Texture::wrapMode)
+        .Field("filterMode", &Texture::filterMode);
+    r.Class<Texture2D, Texture>("Engine.Texture2D")
+        .StaticProperty("whiteTexture", [] { return Texture2D::whiteTexture().get(); })
+        .Property("format", [](Texture2D& t) { return t.format(); })
+        .Property("isReadable", [](Texture2D& t) { return t.isReadable(); })
+        .Property("mipmapCount", [](Texture2D& t) { return t.mipmapCount(); })
+        .Method("Apply", [](Texture2D& t, bool mips, bool unreadable) { t.Apply(mips, unreadable); }, Defaults{true, false})
+        .Method("LoadImage", [](Texture2D& t, std::vector<uint8_t> data, bool unreadable) { return t.LoadImage(data, unreadable); },
+                Defaults{lua::nil, false})
+        .Method("EncodeToPNG", &Texture2D::EncodeToPNG)
+        .Method("GetPixel", &Texture2D::GetPixel)
+        .Method("SetPixel", &Texture2D::SetPixel)
+        .Method("GetPixelBilinear", &Texture2D::GetPixelBilinear)
+        .Method("ReadPixels", [](Texture2D& t, Rect src, int x, int y, bool mips) { t.ReadPixels(src, x, y, mips); },
+                Defaults{lua::nil, lua::nil, lua::nil, true});
+    r.Class<Sprite, Object>("Engine.Sprite")
+        .Property("texture", [](Sprite& s) { return s.texture(); })
+        .Property("rect", [](Sprite& s) { return s.rect(); })
+        .Property("textureRect", [](Sprite& s) { return s.textureRect(); })
+        .Property("pivot", [](Sprite& s) { return s.pivot(); })
+        .Property("pixelsPerUnit", [](Sprite& s) { return s.pixelsPerUnit(); });
+    r.Class<Shader, Object>("Engine.Shader")
+        .Static("Find", [](std::string n) { return Shader::Find(n).get(); })
+        .Static("PropertyToID", [](std::string n) { return Shader::PropertyToID(n); })
+        .Static("EnableKeyword", &Shader::EnableKeyword)
+        .Static("DisableKeyword", &Shader::DisableKeyword)
+        .Static("IsKeywordEnabled", &Shader::IsKeywordEnabled)
+        .Field("renderQueue", &Shader::renderQueue);
+    r.Class<Material, Object>("Engine.Material")
+        .Property("shader", [](Material& m) { return m.shader().get(); },
+                  [](Material& m, Shader* s) { m.set_shader(SharedFrom(s)); })
+        .Property("renderQueue", [](Material& m) { return m.renderQueue(); }, [](Material& m, int q) { m.set_renderQueue(q); })
+        .Property("mainTexture", [](Material& m) { return m.mainTexture().get(); },
+                  [](Material& m, Texture* t) { m.set_mainTexture(SharedFrom(t)); })
+        .Property("color", [](Material& m) { return m.color(); }, [](Material& m, Color c) { m.set_color(c); })
+        .Method("SetFloat", [](Material& m, int id, float v) { m.SetFloat(id, v); })
+        .Method("SetFloat", [](Material& m, std::string n, float v) { m.SetFloat(n, v); })
+        .Method("GetFloat", [](Material& m, int id) { return m.GetFloat(id); })
+        .Method("GetFloat", [](Material& m, std::string n) { return m.GetFloat(n); })
+        .Method("SetInt", [](Material& m, int id, int v) { m.SetInt(id, v); })
+        .Method("SetInt", [](Material& m, std::string n, int v) { m.SetInt(n, v); })
+        .Method("GetInt", [](Material& m, int id) { return m.GetInt(id); })
+        .Method("GetInt", [](Material& m, std::string n) { return m.GetInt(n); })
+        .Method("SetColor", [](Material& m, int id, Color c) { m.SetColor(id, c); })
+        .Method("SetColor", [](Material& m, std::string n, Color c) { m.SetColor(n, c); })
+        .Method("GetColor", [](Material& m, int id) { return m.GetColor(id); })
+        .Method("GetColor", [](Material& m, std::string n) { return m.GetColor(n); })
+        .Method("SetTexture", [](Material& m, int id, Texture* t) { m.SetTexture(id, SharedFrom(t)); })
+        .Method("SetTexture", [](Material& m, std::string n, Texture* t) { m.SetTexture(n, SharedFrom(t)); })
+        .Method("GetTexture", [](Material& m, int id) { return m.GetTexture(id).get(); })
+        .Method("GetTexture", [](Material& m, std::string n) { return m.GetTexture(n).get(); })
+        .Method("HasProperty", [](Material& m, int id) { return m.HasProperty(id); })
+        .Method("HasProperty", [](Material& m, std::string n) { return m.HasProperty(n); })
+        .Method("EnableKeyword", &Material::EnableKeyword)
+        .Method("DisableKeyword", &Material::DisableKeyword)
+        .Method("IsKeywordEnabled", &Material::IsKeywordEnabled);
+    r.Class<RenderTexture, Texture>("Engine.RenderTexture")
+        .StaticProperty("active", [] { return RenderTexture::active(); }, [](RenderTexture* rt) { RenderTexture::set_active(rt); })
+        .Property("depth", [](RenderTexture& t) { return t.depth(); })
+        .Method("Create", &RenderTexture::Create)
+        .Method("Release", &RenderTexture::Release)
+        .Method("IsCreated", &RenderTexture::IsCreated);
+    r.Class<Camera, Behaviour>("Engine.Camera")
+        .StaticProperty("main", [] { return Camera::main(); })
+        .Property("targetTexture", [](Camera& c) { return c.targetTexture.get(); },
+                  [](Camera& c, RenderTexture* t) { c.targetTexture = SharedFrom(t); })
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("depth", &Camera::depth)
+        .Property("pixelWidth", [](Camera& c) { return c.pixelWidth(); })
+        .Property("pixelHeight", [](Camera& c) { return c.pixelHeight(); })
+        .Method("Render", &Camera::Render);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "platform/render/TextureEnums.h"
+
+namespace engine {
+
+// Base of every texture: a size in pixels and how it is sampled.
+class Texture : public Object {
+public:
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    // Largest side a texture may have; larger requests are refused.
+    static constexpr int kMaxSize = 16384;
+
+protected:
+    Texture(int width, int height);
+    // Throws std::invalid_argument unless 1 <= w, h <= kMaxSize.
+    static void CheckSize(int w, int h);
+
+    int width_;
+    int height_;
+};
+
+}  // namespace engine
