@@ -9,6 +9,7 @@ void RegisterHostUtilLua(lua::Registry& r) {
     ExposePackageInfo(r);
     ExposeLogUtil(r);
     ExposeCoroutineUtil(r);
+    Extensions::ExposeTimerUtil(r);
 }
 
 }  // namespace Corvina

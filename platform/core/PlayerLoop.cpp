@@ -138,10 +138,10 @@ void PlayerLoop::StepFrame(double dt) {
     RunFrame();
 }
 
-void PlayerLoop::Run(long long maxFrames) {
+void PlayerLoop::Run(long long maxFrames, const std::function<bool()>& stop) {
     Clock& clock = Clock::Current();
     double next = clock.Now();
-    for (long long n = 0; (maxFrames < 0 || n < maxFrames) && !quitRequested_; ++n) {
+    for (long long n = 0; (maxFrames < 0 || n < maxFrames) && !quitRequested_ && !(stop && stop()); ++n) {
         RunFrame();
         int fps = Application::targetFrameRate();
         if (fps > 0) {

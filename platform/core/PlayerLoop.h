@@ -26,7 +26,8 @@ public:
     // Virtual time: advances a VirtualClock by dt seconds, then runs one frame.
     void StepFrame(double dt);
     // Real time: runs frames paced to the target frame rate until quit or maxFrames.
-    void Run(long long maxFrames = -1);
+    // stop is asked before every frame; true ends the run.
+    void Run(long long maxFrames = -1, const std::function<bool()>& stop = {});
 
     // Adds a system step to a phase; returns an id.
     int AddSystem(LoopPhase phase, std::function<void()> step);

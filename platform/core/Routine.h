@@ -66,6 +66,7 @@ private:
 
 // Resume on the next frame, after the per-frame callbacks.
 struct NextFrame {
+    NextFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h);
     void await_resume() const noexcept {}
@@ -73,13 +74,17 @@ struct NextFrame {
 
 // Resume at the end of this frame, after the late callbacks.
 struct EndOfFrame {
+    EndOfFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h);
     void await_resume() const noexcept {}
 };
 
 // Resume once this many seconds of scaled game time have passed.
+// Awaitables have constructors on purpose: GCC 12 destroys an aggregate-initialized
+// temporary awaiter twice when it holds a non-trivial member.
 struct WaitForSeconds {
+    explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h);
@@ -88,6 +93,7 @@ struct WaitForSeconds {
 
 // Resume once this many seconds of real (unscaled) time have passed.
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h);
@@ -96,6 +102,7 @@ struct WaitForSecondsRealtime {
 
 // Resume in the first frame in which predicate() is true (checked once per frame).
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(std::coroutine_handle<> h);
@@ -104,7 +111,12 @@ struct WaitUntil {
 
 // Resume in the frame after the operation completes (at once if already done).
 struct WaitForOperation {
+    explicit WaitForOperation(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<AsyncOperation> operation;
+    // Waits for an operation owned elsewhere (it must outlive the wait).
+    static WaitForOperation Of(AsyncOperation& op) {
+        return WaitForOperation(std::shared_ptr<AsyncOperation>(std::shared_ptr<void>(), &op));
+    }
     bool await_ready() const noexcept;
     void await_suspend(std::coroutine_handle<> h);
     void await_resume() const noexcept {}

@@ -144,6 +144,13 @@ std::shared_ptr<Env> Env::Create() {
 
     auto* slot = static_cast<std::shared_ptr<EnvCore>*>(lua_newuserdata(L, sizeof(std::shared_ptr<EnvCore>)));
     new (slot) std::shared_ptr<EnvCore>(env->core_);
+    lua_newtable(L);
+    lua_pushcfunction(L, [](lua_State* S) -> int {
+        static_cast<std::shared_ptr<EnvCore>*>(lua_touserdata(S, 1))->~shared_ptr();
+        return 0;
+    });
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, &kCoreKey);
     lua_insert(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -189,13 +196,12 @@ std::shared_ptr<Env> Env::Create() {
 }
 
 Env::~Env() {
-    // An environment that was neither disposed nor abandoned is closed here only
-    // when nothing keeps callbacks into it.
-    if (core_->alive && core_->callbacks.empty()) {
-        try {
-            Dispose();
-        } catch (...) {
-        }
+    // Every handle checks that its environment is alive, so closing is safe even
+    // while host callbacks made from its functions still exist: they do nothing.
+    if (core_->L) {
+        core_->alive = false;
+        lua_close(core_->L);
+        core_->L = nullptr;
     }
 }
 
@@ -213,7 +219,10 @@ void Env::Dispose() {
     core_->L = nullptr;
 }
 
-void Env::Abandon() { core_->alive = false; }
+void Env::Abandon() {
+    // Handles into it go stale at once; the state itself is closed with the Env.
+    core_->alive = false;
+}
 
 void Env::GcStep() {
     if (alive()) lua_gc(L(), LUA_GCSTEP, 0);

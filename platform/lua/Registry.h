@@ -69,8 +69,13 @@ template <class T> using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 
 template <class T>
 bool ArgIs(lua_State* L, int i) {
-    if constexpr (requires { Convert<Bare<T>>::Is(L, i); }) return Convert<Bare<T>>::Is(L, i);
-    else return true;
+    if constexpr (requires { Convert<Bare<T>>::Is(L, i); }) {
+        return Convert<Bare<T>>::Is(L, i);
+    } else {
+        (void)L;
+        (void)i;
+        return true;
+    }
 }
 template <class T>
 Bare<T> ArgGet(lua_State* L, int i) {
@@ -131,7 +136,10 @@ public:
 private:
     template <size_t... I>
     bool MatchAll(lua_State* L, int first, std::index_sequence<I...>) const {
+        (void)L;
+        (void)first;
         const int off = lambdaSelf_ ? 1 : 0;
+        (void)off;
         return ((static_cast<int>(I) < off || ArgIs<std::tuple_element_t<I, Args>>(L, first + static_cast<int>(I) - off)) && ...);
     }
     template <size_t... I>

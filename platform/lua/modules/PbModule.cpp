@@ -1,4 +1,4 @@
-// The "pb" Lua module: the functions scripts call, over PbState, PbEncoder and PbDecoder.
+// The "pb" Lua module: the functions scripts call, over PbState and the Lua codec chunks.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -7,11 +7,11 @@
 
 #include <lua.hpp>
 
-#include "platform/lua/modules/ByteBuffer.h"
 #include "platform/lua/modules/ModuleFiles.h"
 #include "platform/lua/modules/NativeModules.h"
-#include "platform/lua/modules/PbDecoder.h"
-#include "platform/lua/modules/PbEncoder.h"
+#include "platform/lua/modules/PbDecoderLua.h"
+#include "platform/lua/modules/PbInt64.h"
+#include "platform/lua/modules/PbEncoderLua.h"
 #include "platform/lua/modules/PbState.h"
 
 namespace lua::modules {
@@ -61,57 +61,72 @@ int LoadFile(lua_State* L) {
     return PushLoadResult(L, ok, error);
 }
 
-// Leaves the bytes (true) or the error message (false) on the stack; no C++
-// object outlives this call, so the caller may raise.
-bool EncodeInto(lua_State* L, const pb::PbType& type, int table) {
-    std::shared_ptr<const pb::PbSchema> keep = State(L).Schema();
-    State(L).PushNames(L);
-    int names = lua_gettop(L);
-    std::string error;
-    try {
-        ByteBuffer out;
-        pb::PbEncoder encoder(L, names, out);
-        encoder.Encode(type, table);
-        lua_settop(L, names - 1);
-        lua_pushlstring(L, out.Data(), out.Size());
-        return true;
-    } catch (const pb::PbEncodeError& e) {
-        error = e.what();
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-    }
-    lua_settop(L, names - 1);
-    lua_pushfstring(L, "pb.encode: %s", error.c_str());
-    return false;
-}
-
-int Encode(lua_State* L) {
-    const pb::PbType& type = CheckType(L, "encode", 1);
-    luaL_checktype(L, 2, LUA_TTABLE);
-    lua_settop(L, 2);
-    if (!EncodeInto(L, type, 2)) return lua_error(L);
+// findPlan(name [, fn]) for the Lua codec: the type's plan, or an error.
+int FindPlan(lua_State* L) {
+    std::string_view name = CheckView(L, 1);
+    const char* fn = luaL_optstring(L, 2, "encode");
+    if (!State(L).PushPlan(L, name)) return luaL_error(L, "pb.%s: type '%s' does not exist", fn, lua_tostring(L, 1));
     return 1;
 }
 
-int Decode(lua_State* L) {
-    const pb::PbType& type = CheckType(L, "decode", 1);
-    size_t n = 0;
-    const char* data = luaL_optlstring(L, 2, "", &n);
-    if (lua_type(L, 3) == LUA_TTABLE) lua_settop(L, 3);
-    else {
-        lua_settop(L, 2);
-        lua_newtable(L);
+// wide(hi, lo, kind, asString) for the Lua decoder: a 64-bit value of an
+// int64/sint64/sfixed64 (signed), uint64/fixed64 field as pb shows it.
+int Wide(lua_State* L) {
+    uint64_t v = static_cast<uint64_t>(lua_tonumber(L, 1)) << 32 | static_cast<uint64_t>(lua_tonumber(L, 2));
+    auto kind = static_cast<pb::FieldType>(lua_tointeger(L, 3));
+    pb::Int64Mode mode = lua_toboolean(L, 4) ? pb::Int64Mode::String : pb::Int64Mode::Number;
+    if (kind == pb::FieldType::Uint64 || kind == pb::FieldType::Fixed64) {
+        pb::PushUint64(L, v, mode);
+    } else {
+        int64_t s = kind == pb::FieldType::Sint64 ? static_cast<int64_t>((v >> 1) ^ (~(v & 1) + 1))
+                                                  : static_cast<int64_t>(v);
+        pb::PushInt64(L, s, mode);
     }
-    std::shared_ptr<const pb::PbSchema> keep = State(L).Schema();
-    State(L).PushNames(L);
-    pb::PbDecoder decoder(L, 4, State(L).options);
-    if (decoder.Decode(type, reinterpret_cast<const uint8_t*>(data), n, 3)) {
-        lua_settop(L, 3);
-        return 1;
+    return 1;
+}
+
+// parseInteger(text) for the Lua encoder: "[#][-]digits" or "[#][-]0xhex" as
+// the halves of its 64-bit two's complement, or nothing when malformed.
+int ParseInteger(lua_State* L) {
+    size_t n;
+    const char* s = luaL_checklstring(L, 1, &n);
+    size_t i = 0;
+    if (i < n && s[i] == '#') ++i;
+    bool negative = false;
+    if (i < n && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    unsigned base = 10;
+    if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
     }
-    lua_pushnil(L);
-    lua_pushfstring(L, "pb.decode: %s", decoder.Error().c_str());
+    if (i == n) return 0;
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+        char c = s[i];
+        unsigned d = c >= '0' && c <= '9'                ? static_cast<unsigned>(c - '0')
+                     : base == 16 && c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                     : base == 16 && c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                                                          : 99;
+        if (d >= base || v > (UINT64_MAX - d) / base) return 0;
+        v = v * base + d;
+    }
+    if (negative) v = 0 - v;
+    lua_pushnumber(L, static_cast<double>(v >> 32));
+    lua_pushnumber(L, static_cast<double>(v & 0xffffffffu));
     return 2;
+}
+
+// Runs a codec chunk with ffi, findPlan and the extra helpers already on the stack;
+// leaves the function it returns.
+void PushCodec(lua_State* L, const char* source, const char* name, int state, int extra) {
+    if (luaL_loadbuffer(L, source, std::strlen(source), name) != 0) lua_error(L);
+    lua_insert(L, -1 - extra);
+    OpenFfi(L);
+    lua_insert(L, -1 - extra);
+    lua_pushvalue(L, state);
+    lua_pushcclosure(L, FindPlan, 1);
+    lua_insert(L, -1 - extra);
+    lua_call(L, 2 + extra, 1);
 }
 
 int Clear(lua_State* L) {
@@ -291,18 +306,47 @@ int FromHex(lua_State* L) {
     return 1;
 }
 
+// The decoder's options table, shared by every opening in one Lua state.
+constexpr const char* kOptionsKey = "lua.modules.pb.options";
+
+void PushOptions(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kOptionsKey);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 3);
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "enumAsName");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "int64AsString");
+    lua_pushliteral(L, "auto");
+    lua_setfield(L, -2, "defaults");
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kOptionsKey);
+}
+
 int Option(lua_State* L) {
-    pb::PbOptions& o = State(L).options;
+    struct Choice {
+        const char* name;
+        const char* key;
+        int value; // 1 / 0 for flags, -1 for the defaults mode
+        const char* mode;
+    };
+    static const Choice kChoices[] = {
+        {"enum_as_name", "enumAsName", 1, nullptr},       {"enum_as_value", "enumAsName", 0, nullptr},
+        {"int64_as_number", "int64AsString", 0, nullptr}, {"int64_as_string", "int64AsString", 1, nullptr},
+        {"use_default_values", "defaults", -1, "use"},    {"no_default_values", "defaults", -1, "none"},
+        {"auto_default_values", "defaults", -1, "auto"},
+    };
     std::string_view name = CheckView(L, 1);
-    if (name == "enum_as_name") o.enumAsName = true;
-    else if (name == "enum_as_value") o.enumAsName = false;
-    else if (name == "int64_as_number") o.int64 = pb::PbOptions::Int64::Number;
-    else if (name == "int64_as_string") o.int64 = pb::PbOptions::Int64::String;
-    else if (name == "use_default_values") o.defaults = pb::PbOptions::Defaults::Use;
-    else if (name == "no_default_values") o.defaults = pb::PbOptions::Defaults::None;
-    else if (name == "auto_default_values") o.defaults = pb::PbOptions::Defaults::Auto;
-    else return luaL_error(L, "pb.option: unknown option '%s'", lua_tostring(L, 1));
-    return 0;
+    for (const Choice& c : kChoices) {
+        if (name != c.name) continue;
+        PushOptions(L);
+        if (c.value < 0) lua_pushstring(L, c.mode);
+        else lua_pushboolean(L, c.value);
+        lua_setfield(L, -2, c.key);
+        return 0;
+    }
+    return luaL_error(L, "pb.option: unknown option '%s'", lua_tostring(L, 1));
 }
 
 int CollectState(lua_State* L) {
@@ -327,7 +371,7 @@ void PushState(lua_State* L) {
 
 int OpenPb(lua_State* L) {
     static const luaL_Reg kFunctions[] = {
-        {"load", Load},       {"loadfile", LoadFile}, {"encode", Encode}, {"decode", Decode},
+        {"load", Load},       {"loadfile", LoadFile},
         {"clear", Clear},     {"types", Types},       {"type", Type},     {"fields", Fields},
         {"enum", Enum},       {"tohex", ToHex},       {"fromhex", FromHex}, {"option", Option},
     };
@@ -339,6 +383,14 @@ int OpenPb(lua_State* L) {
         lua_pushcclosure(L, f.func, 1);
         lua_setfield(L, module, f.name);
     }
+    const int state = module + 1;
+    lua_pushcfunction(L, ParseInteger);
+    PushCodec(L, pb::PbEncoderSource(), "=pb.encode", state, 1);
+    lua_setfield(L, module, "encode");
+    lua_pushcfunction(L, Wide);
+    PushOptions(L);
+    PushCodec(L, pb::PbDecoderSource(), "=pb.decode", state, 2);
+    lua_setfield(L, module, "decode");
     lua_settop(L, module);
     return 1;
 }

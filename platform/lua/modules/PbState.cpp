@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include "platform/lua/modules/PbPlans.h"
+
 namespace lua::modules::pb {
 
 namespace {
@@ -45,15 +47,10 @@ bool PbState::Load(lua_State* L, const char* data, size_t size, std::string& err
     std::shared_ptr<PbSchema> schema = PbSchema::Build(files, error);
     if (!schema) return false;
 
-    const auto& names = schema->Names();
-    lua_createtable(L, static_cast<int>(names.size()), 0);
-    for (size_t i = 0; i < names.size(); ++i) {
-        lua_pushlstring(L, names[i].data(), names[i].size());
-        lua_rawseti(L, -2, static_cast<int>(i + 1));
-    }
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    if (namesRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, namesRef_);
-    namesRef_ = ref;
+    PushPlans(L, *schema);
+    int plans = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (plansRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, plansRef_);
+    plansRef_ = plans;
     files_ = std::move(files);
     for (const auto& file : set.file()) Unhide(file);
     schema_ = std::move(schema);
@@ -64,8 +61,8 @@ void PbState::Clear(lua_State* L) {
     files_.clear();
     schema_.reset();
     hidden_.clear();
-    if (namesRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, namesRef_);
-    namesRef_ = LUA_NOREF;
+    if (plansRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, plansRef_);
+    plansRef_ = LUA_NOREF;
 }
 
 void PbState::ClearType(std::string_view name) { hidden_.emplace(WithoutDot(name)); }
@@ -84,9 +81,13 @@ const PbEnum* PbState::FindEnum(std::string_view name) const {
     return schema_->FindEnum(name);
 }
 
-void PbState::PushNames(lua_State* L) const {
-    if (namesRef_ == LUA_NOREF) lua_newtable(L);
-    else lua_rawgeti(L, LUA_REGISTRYINDEX, namesRef_);
+bool PbState::PushPlan(lua_State* L, std::string_view name) const {
+    const PbType* type = FindType(name);
+    if (!type || plansRef_ == LUA_NOREF) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, plansRef_);
+    lua_getfield(L, -1, type->fullName.c_str() + 1);
+    lua_remove(L, -2);
+    return lua_istable(L, -1);
 }
 
 } // namespace lua::modules::pb

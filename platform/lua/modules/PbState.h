@@ -9,7 +9,6 @@
 
 #include <google/protobuf/descriptor.pb.h>
 
-#include "platform/lua/modules/PbOptions.h"
 #include "platform/lua/modules/PbSchema.h"
 
 struct lua_State;
@@ -17,7 +16,7 @@ struct lua_State;
 namespace lua::modules::pb {
 
 // What one Lua state's "pb" module knows: the loaded files, the schema built
-// from them, the Lua table of interned names, and the options.
+// from them and the codec's plans of its types.
 class PbState {
 public:
     PbState() = default;
@@ -39,10 +38,8 @@ public:
 
     // The schema, kept alive by the caller while it works on it (may be null).
     std::shared_ptr<const PbSchema> Schema() const { return schema_; }
-    // Pushes the names table that goes with Schema().
-    void PushNames(lua_State* L) const;
-
-    PbOptions options;
+    // Pushes the encoder's plan of a visible type (see PushPlans); false when unknown.
+    bool PushPlan(lua_State* L, std::string_view name) const;
 
 private:
     // Types a newly loaded file defines are visible again.
@@ -50,7 +47,7 @@ private:
 
     std::map<std::string, google::protobuf::FileDescriptorProto> files_;
     std::shared_ptr<const PbSchema> schema_;
-    int namesRef_ = -1; // LUA_NOREF
+    int plansRef_ = -1; // LUA_NOREF
     std::set<std::string, std::less<>> hidden_; // full names without the dot
 };
 

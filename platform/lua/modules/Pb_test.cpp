@@ -272,7 +272,7 @@ TEST_F(PbTest, WrongFieldTypesRaiseErrorsNamingTheField) {
         {"{r_int32 = 5}", "field 'kinds.All.r_int32': table expected, got number"},
         {"{r_string = {'a', print}}", "field 'kinds.All.r_string': string expected, got function"},
         {"{m_string_int32 = {k = 'v'}}", "field 'kinds.All.m_string_int32': map value: integer expected, got string 'v'"},
-        {"{m_int32_inner = {[1] = {id = 'x'}}}", "map value: field 'kinds.Inner.id': integer expected"},
+        {"{m_int32_inner = {[1] = {id = 'x'}}}", "pb.encode: field 'kinds.Inner.id': integer expected"},
         {"{m_int32_inner = {x = {}}}", "field 'kinds.All.m_int32_inner': map key: integer expected, got string 'x'"},
         {"{nested = {deep = {back = {f_uint32 = false}}}}", "field 'kinds.All.f_uint32'"},
         {"{f_uint64 = 2^64}", "number out of the 64-bit range"},
