@@ -1,0 +1,9 @@
+#include "host/net/RegisterLua.h"
+
+#include "platform/lua/Registry.h"
+
+namespace Corvina {
+
+void RegisterHostNetLua(lua::Registry& r) { ExposeHttpClient(r); }
+
+}  // namespace Corvina
