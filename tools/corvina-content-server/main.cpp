@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "tools/corvina-content-server/CenterRoutes.h"
 #include "tools/corvina-content-server/ContentServer.h"
 
 namespace {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     contentserver::ContentServer server(options);
+    contentserver::CenterRoutes center(options.root, [&server] { return server.baseUrl(); });
+    center.AddTo(server.router());
     std::string error;
     if (!server.Start(&error)) {
         std::cerr << "corvina-content-server: " << error << std::endl;

@@ -7,4 +7,7 @@ namespace pack {
 // lua SRC_DIR OUT.ab: packs every .lua file under SRC_DIR into a packed Lua bundle.
 int PackLua(int argc, char** argv);
 
+// content SAMPLE_DIR OUT_DIR: the application package and the content site of a game.
+int PackContent(int argc, char** argv);
+
 }  // namespace pack

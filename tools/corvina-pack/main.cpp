@@ -15,6 +15,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"lua", pack::PackLua, "lua SRC_DIR OUT.ab      pack every .lua file under SRC_DIR into a packed Lua bundle"},
+    {"content", pack::PackContent, "content SAMPLE_DIR OUT_DIR  the application package and the content site of a game"},
 };
 
 int Usage() {
