@@ -1,0 +1,107 @@
+#include "platform/assets/BundleFile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/BundleTestSupport.h"
+
+namespace engine::bundle {
+namespace {
+
+using testing::BundleScratch;
+
+std::vector<AssetInput> Assets() {
+    return {{"a.txt", AssetType::Text, "alpha"}, {"b.bin", AssetType::Text, testing::SampleText(9000, 2)}};
+}
+
+std::shared_ptr<BundleFile> OpenBytes(const BundleScratch& dir, const std::string& bytes, std::string* why = nullptr) {
+    std::string path = dir / "f";
+    testing::WriteBytes(path, bytes);
+    return BundleFile::Open(path, why);
+}
+
+TEST(BundleFile, EveryTruncationIsRefused) {
+    BundleScratch dir("bundle-trunc");
+    for (Form form : {Form::Download, Form::Runtime}) {
+        std::string full = testing::MakeBundle(Assets(), form);
+        ASSERT_TRUE(OpenBytes(dir, full));
+        for (size_t n = 0; n < full.size(); n += (n < 200 ? 1 : 97)) {
+            EXPECT_FALSE(OpenBytes(dir, full.substr(0, n))) << "form " << int(form) << " cut at " << n;
+        }
+        EXPECT_FALSE(OpenBytes(dir, full + "x")) << "trailing byte, form " << int(form);
+    }
+}
+
+TEST(BundleFile, DamagedIndexOrChunkIsCaught) {
+    BundleScratch dir("bundle-damage");
+    std::string full = testing::MakeBundle(Assets(), Form::Runtime);
+    // Any flipped byte in the header, table of contents or chunk table is refused.
+    size_t chunksAt = kHeaderSize + kRuntimeExtraSize + GetU32(reinterpret_cast<const uint8_t*>(full.data()) + 8) +
+                      ChunkCount(9005, kMinChunkSize) * 8 + 4;
+    for (size_t i = 0; i < chunksAt; ++i) {
+        std::string bad = full;
+        bad[i] ^= 0x20;
+        EXPECT_FALSE(OpenBytes(dir, bad)) << "byte " << i;
+    }
+    // A flipped byte inside chunk data opens, but reading the asset there fails.
+    std::string bad = full;
+    bad[bad.size() - 10] ^= 0x55;
+    auto f = OpenBytes(dir, bad);
+    ASSERT_TRUE(f);
+    std::string out, why;
+    EXPECT_TRUE(f->Read(*f->Find("a.txt"), out, &why));
+    EXPECT_EQ(out, "alpha");
+    EXPECT_FALSE(f->Read(*f->Find("b.bin"), out, &why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(BundleFile, DamagedDownloadStreamIsRefused) {
+    BundleScratch dir("bundle-xz");
+    std::string full = testing::MakeBundle(Assets(), Form::Download);
+    for (size_t i = kHeaderSize; i < full.size(); i += 13) {
+        std::string bad = full;
+        bad[i] ^= 0x01;
+        EXPECT_FALSE(OpenBytes(dir, bad)) << "byte " << i;
+    }
+}
+
+TEST(BundleFile, HeaderAndTableLimits) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> change;
+    };
+    std::vector<Case> cases = {
+        {"magic", [](std::string& b) { b[0] = 'X'; }},
+        {"version", [](std::string& b) { b[4] = 2; }},
+        {"form", [](std::string& b) { b[5] = 9; }},
+        {"reserved", [](std::string& b) { b[6] = 1; }},
+        {"toc size huge", [](std::string& b) { b[11] = 0x7f; }},
+        {"data size huge", [](std::string& b) { b[23] = 1; }},
+    };
+    BundleScratch dir("bundle-limits");
+    std::string full = testing::MakeBundle(Assets(), Form::Download);
+    for (const auto& c : cases) {
+        std::string bad = full;
+        c.change(bad);
+        std::string why;
+        EXPECT_FALSE(OpenBytes(dir, bad, &why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+
+    // Tables whose entries lie outside the data, repeat a path or carry garbage.
+    auto toc = [](std::vector<Entry> e) { return EncodeToc(e); };
+    auto span = [](const std::string& s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+    EXPECT_TRUE(DecodeToc(span(toc({{"a", AssetType::Text, 0, 10}})), 10, nullptr));
+    EXPECT_FALSE(DecodeToc(span(toc({{"a", AssetType::Text, 5, 6}})), 10, nullptr));
+    EXPECT_FALSE(DecodeToc(span(toc({{"a", AssetType::Text, ~0ull, 2}})), 10, nullptr)) << "offset overflow";
+    EXPECT_FALSE(DecodeToc(span(toc({{"a", AssetType::Text, 0, 1}, {"A", AssetType::Text, 1, 1}})), 10, nullptr));
+    EXPECT_FALSE(DecodeToc(span(toc({{"a", AssetType::Text, 0, 1}}) + "z"), 10, nullptr)) << "trailing";
+    std::string countTooBig = toc({{"a", AssetType::Text, 0, 1}});
+    countTooBig[3] = 0x10;
+    EXPECT_FALSE(DecodeToc(span(countTooBig), 10, nullptr));
+    std::string badType = toc({{"a", AssetType::Text, 0, 1}});
+    badType[4] = 42;
+    EXPECT_FALSE(DecodeToc(span(badType), 10, nullptr));
+}
+
+}  // namespace
+}  // namespace engine::bundle
