@@ -1,3 +1,6 @@
+// Needs the packer (tools/corvina-pack), which also packs the fixture and defines
+// PACKED_LUA_FIXTURE; a build without tools/ skips these tests.
+#if defined(PACKED_LUA_FIXTURE)
 #include "host/lua/PackedLuaLoader.h"
 
 #include <gtest/gtest.h>
@@ -236,3 +239,4 @@ TEST_F(PackedLuaLoaderTest, FileStreamThatDoesNotDecodeGivesOneErrorLineAndNothi
 
 }  // namespace
 }  // namespace Corvina
+#endif
