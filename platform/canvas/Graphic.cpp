@@ -1,0 +1,179 @@
+#include "platform/canvas/Graphic.h"
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasRenderer.h"
+#include "platform/canvas/CanvasUpdateRegistry.h"
+#include "platform/canvas/GraphicRegistry.h"
+#include "platform/canvas/MeshModifier.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/VertexHelper.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine::ui {
+
+namespace {
+// Shared by every rebuild: a rebuild overwrites them and keeps nothing.
+VertexHelper& ScratchVertices() {
+    static VertexHelper vh;
+    return vh;
+}
+Mesh& WorkerMesh() {
+    static const std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    return *mesh;
+}
+}  // namespace
+
+const std::shared_ptr<Material>& Graphic::defaultGraphicMaterial() {
+    static const std::shared_ptr<Material> mat = [] {
+        auto m = std::make_shared<Material>(Shader::Create("UI/Default", 3000));
+        m->name = "Default UI Material";
+        return m;
+    }();
+    return mat;
+}
+
+void Graphic::set_color(const Color& c) {
+    if (m_Color == c) return;
+    m_Color = c;
+    SetVerticesDirty();
+}
+
+void Graphic::set_raycastTarget(bool on) {
+    if (m_RaycastTarget == on) return;
+    Unregister();
+    m_RaycastTarget = on;
+    if (IsActive()) Register();
+}
+
+std::shared_ptr<Material> Graphic::material() const {
+    return m_Material && !m_Material->IsDestroyed() ? m_Material : defaultMaterial();
+}
+
+void Graphic::set_material(std::shared_ptr<Material> m) {
+    if (m_Material == m) return;
+    m_Material = std::move(m);
+    SetMaterialDirty();
+}
+
+std::shared_ptr<Material> Graphic::materialForRendering() const {
+    std::shared_ptr<Material> cur = material();
+    if (GameObject* go = gameObject())
+        for (IMaterialModifier* mod : go->GetComponents<IMaterialModifier>()) cur = mod->GetModifiedMaterial(cur);
+    return cur;
+}
+
+std::shared_ptr<Texture> Graphic::mainTexture() const { return Texture2D::whiteTexture(); }
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+Canvas* Graphic::canvas() const { return gameObject() ? Canvas::FindFor(gameObject()) : nullptr; }
+CanvasRenderer* Graphic::canvasRenderer() const { return GetComponent<CanvasRenderer>(); }
+
+void Graphic::SetAllDirty() {
+    SetLayoutDirty();
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void Graphic::SetVerticesDirty() {
+    if (!IsActive()) return;
+    m_VertsDirty = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+}
+
+void Graphic::SetMaterialDirty() {
+    if (!IsActive()) return;
+    m_MaterialDirty = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+}
+
+void Graphic::Rebuild() {
+    CanvasRenderer* cr = canvasRenderer();
+    if (!cr || cr->cull) return;
+    if (m_VertsDirty) {
+        m_VertsDirty = false;
+        UpdateGeometry();
+    }
+    if (m_MaterialDirty) {
+        m_MaterialDirty = false;
+        UpdateMaterial();
+    }
+}
+
+Rect Graphic::GetPixelAdjustedRect() const {
+    RectTransform* rt = rectTransform();
+    return rt ? rt->rect() : Rect();
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+    const Rect r = GetPixelAdjustedRect();
+    const Color32 c = color32();
+    vh.Clear();
+    vh.AddVert(Vector3{r.xMin(), r.yMin(), 0.0f}, c, Vector2{0.0f, 0.0f});
+    vh.AddVert(Vector3{r.xMin(), r.yMax(), 0.0f}, c, Vector2{0.0f, 1.0f});
+    vh.AddVert(Vector3{r.xMax(), r.yMax(), 0.0f}, c, Vector2{1.0f, 1.0f});
+    vh.AddVert(Vector3{r.xMax(), r.yMin(), 0.0f}, c, Vector2{1.0f, 0.0f});
+    vh.AddTriangle(0, 1, 2);
+    vh.AddTriangle(2, 3, 0);
+}
+
+void Graphic::UpdateGeometry() {
+    VertexHelper& vh = ScratchVertices();
+    Mesh& mesh = WorkerMesh();
+    const Rect r = GetPixelAdjustedRect();
+    if (rectTransform() && r.width >= 0.0f && r.height >= 0.0f) OnPopulateMesh(vh);
+    else vh.Clear();
+    auto modifiers = gameObject()->GetComponents<IMeshModifier>();
+    if (useLegacyMeshGeneration) {
+        vh.FillMesh(mesh);
+        for (IMeshModifier* m : modifiers) m->ModifyMesh(mesh);
+    } else {
+        for (IMeshModifier* m : modifiers) m->ModifyMesh(vh);
+        vh.FillMesh(mesh);
+    }
+    canvasRenderer()->SetMesh(mesh);
+}
+
+void Graphic::UpdateMaterial() {
+    CanvasRenderer* cr = canvasRenderer();
+    cr->set_materialCount(1);
+    cr->SetMaterial(materialForRendering(), 0);
+    cr->SetTexture(mainTexture());
+}
+
+void Graphic::Awake() {
+    RectTransform::Ensure(gameObject());
+    if (!GetComponent<CanvasRenderer>()) gameObject()->AddComponent<CanvasRenderer>();
+}
+
+void Graphic::Register() {
+    Canvas* c = canvas();
+    if (!c) return;
+    registeredCanvas_ = Handle<Canvas>(c);
+    GraphicRegistry::RegisterGraphicForCanvas(registeredCanvas_, this);
+    if (m_RaycastTarget) {
+        GraphicRegistry::RegisterRaycastGraphicForCanvas(registeredCanvas_, this);
+        registeredRaycast_ = true;
+    }
+}
+
+void Graphic::Unregister() {
+    GraphicRegistry::UnregisterGraphicForCanvas(registeredCanvas_, this);
+    if (registeredRaycast_) GraphicRegistry::UnregisterRaycastGraphicForCanvas(registeredCanvas_, this);
+    registeredRaycast_ = false;
+    registeredCanvas_.reset();
+}
+
+void Graphic::OnEnable() {
+    Register();
+    SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+    Unregister();
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+    if (CanvasRenderer* cr = canvasRenderer()) cr->Clear();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,96 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+class Canvas;
+class CanvasRenderer;
+class RectTransform;
+}  // namespace engine
+
+namespace engine::ui {
+
+class VertexHelper;
+
+// Base of everything drawn on a canvas: a tint, a material, a main texture and
+// a mesh it fills itself. Changes mark it dirty; the canvas update rebuilds
+// dirty graphics and hands the result to the object's CanvasRenderer. Adding a
+// graphic gives its object a rect transform and a canvas renderer.
+class Graphic : public Behaviour {
+public:
+    // The canvas system's default UI material (shader "UI/Default", queue 3000).
+    static const std::shared_ptr<Material>& defaultGraphicMaterial();
+
+    Color color() const { return m_Color; }
+    // Stores and requests a vertex rebuild when the colour changed.
+    void set_color(const Color& c);
+    bool raycastTarget() const { return m_RaycastTarget; }
+    void set_raycastTarget(bool on);
+
+    virtual std::shared_ptr<Material> defaultMaterial() const { return defaultGraphicMaterial(); }
+    // The assigned material, else the default one.
+    virtual std::shared_ptr<Material> material() const;
+    // Assigns (null clears) and requests a material rebuild when it changed.
+    virtual void set_material(std::shared_ptr<Material> m);
+    // material() after every IMaterialModifier on the object.
+    virtual std::shared_ptr<Material> materialForRendering() const;
+    // The texture drawn: the white texture unless a subclass has one.
+    virtual std::shared_ptr<Texture> mainTexture() const;
+
+    RectTransform* rectTransform() const;
+    // The nearest enabled canvas above (or on) the object, or null.
+    Canvas* canvas() const;
+    CanvasRenderer* canvasRenderer() const;
+
+    void SetAllDirty();
+    virtual void SetLayoutDirty() {}
+    virtual void SetVerticesDirty();
+    virtual void SetMaterialDirty();
+    bool verticesDirty() const { return m_VertsDirty; }
+    bool materialDirty() const { return m_MaterialDirty; }
+
+    // Rebuilds what is dirty (mesh, then material) into the canvas renderer;
+    // nothing when the renderer is missing or culled.
+    virtual void Rebuild();
+    // The rect transform's rectangle (zero without one). Pixel snapping of
+    // pixel-perfect canvases is not applied by this stand-in.
+    Rect GetPixelAdjustedRect() const;
+    // The tint as vertex bytes (clamped, times 255, ties to even).
+    Color32 color32() const { return static_cast<Color32>(m_Color); }
+    bool IsActive() const { return isActiveAndEnabled(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Fills vh with the graphic's mesh; the default is the plain quad over the
+    // rectangle: corners (xMin, yMin), (xMin, yMax), (xMax, yMax), (xMax, yMin),
+    // uv (0,0), (0,1), (1,1), (1,0), triangles (0,1,2) and (2,3,0).
+    virtual void OnPopulateMesh(VertexHelper& vh);
+    virtual void UpdateGeometry();
+    virtual void UpdateMaterial();
+
+    // Legacy generation hands mesh modifiers the finished mesh; off, they get the vertex lists.
+    bool useLegacyMeshGeneration = true;
+    Color m_Color = Color::white();
+    bool m_RaycastTarget = true;
+    std::shared_ptr<Material> m_Material;
+
+private:
+    void Register();
+    void Unregister();
+
+    bool m_VertsDirty = false;
+    bool m_MaterialDirty = false;
+    Handle<Canvas> registeredCanvas_;  // where the registry lists this graphic
+    bool registeredRaycast_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,113 @@
+#include "platform/canvas/RegisterLua.h"
+
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasRenderer.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RawImage.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Slider.h"
+#include "platform/canvas/Text.h"
+#include "platform/lua/Registry.h"
+#include "platform/render/ObjectRef.h"
+
+namespace engine {
+
+namespace {
+template <class E>
+void ExposeEvent(lua::Registry& r, const std::string& name) {
+    using L = typename E::Listener;
+    r.Class<E>(name)
+        .Method("AddListener", [](E& e, L f) { e.AddListener(std::move(f)); })
+        .Method("RemoveAllListeners", &E::RemoveAllListeners)
+        .Property("listenerCount", [](E& e) { return e.listenerCount(); });
+}
+}  // namespace
+
+void RegisterCanvasLua(lua::Registry& r) {
+    using namespace ui;
+    r.Class<RectTransform, Transform>("Engine.RectTransform")
+        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::set_pivot)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition)
+        .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::set_anchoredPosition3D)
+        .Property("rect", &RectTransform::rect);
+    r.Enum("Engine.RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+    r.Class<Canvas, Behaviour>("Engine.Canvas")
+        .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Field("pixelPerfect", &Canvas::pixelPerfect)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("sortingLayerName", &Canvas::sortingLayerName)
+        .Property("isRootCanvas", &Canvas::isRootCanvas)
+        .Property("rootCanvas", &Canvas::rootCanvas);
+    r.Class<CanvasRenderer, Component>("Engine.CanvasRenderer")
+        .Field("cull", &CanvasRenderer::cull)
+        .Method("GetAlpha", &CanvasRenderer::GetAlpha)
+        .Method("SetAlpha", &CanvasRenderer::SetAlpha);
+
+    r.Class<Graphic, Behaviour>("Engine.UI.Graphic")
+        .Property("color", &Graphic::color, &Graphic::set_color)
+        .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
+        .Property("material", [](Graphic& g) { return g.material().get(); },
+                  [](Graphic& g, Material* m) { g.set_material(SharedFrom(m)); })
+        .Property("mainTexture", [](Graphic& g) { return g.mainTexture().get(); })
+        .Property("rectTransform", &Graphic::rectTransform)
+        .Property("canvas", &Graphic::canvas)
+        .Property("canvasRenderer", &Graphic::canvasRenderer)
+        .Method("SetAllDirty", &Graphic::SetAllDirty)
+        .Method("SetLayoutDirty", &Graphic::SetLayoutDirty)
+        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty);
+    r.Class<MaskableGraphic, Graphic>("Engine.UI.MaskableGraphic")
+        .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::set_maskable);
+    r.Class<Image, MaskableGraphic>("Engine.UI.Image")
+        .Property("sprite", [](Image& i) { return i.sprite().get(); },
+                  [](Image& i, Sprite* s) { i.set_sprite(SharedFrom(s)); })
+        .Property("overrideSprite", [](Image& i) { return i.activeSprite(); },
+                  [](Image& i, Sprite* s) { i.set_overrideSprite(SharedFrom(s)); })
+        .Property("type", &Image::type, &Image::set_type)
+        .Property("preserveAspect", &Image::preserveAspect, &Image::set_preserveAspect)
+        .Property("pixelsPerUnit", &Image::pixelsPerUnit)
+        .Method("SetNativeSize", &Image::SetNativeSize);
+    r.Enum("Engine.UI.Image.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+    r.Class<RawImage, MaskableGraphic>("Engine.UI.RawImage")
+        .Property("texture", [](RawImage& i) { return i.texture().get(); },
+                  [](RawImage& i, Texture* t) { i.set_texture(SharedFrom(t)); })
+        .Property("uvRect", &RawImage::uvRect, &RawImage::set_uvRect)
+        .Method("SetNativeSize", &RawImage::SetNativeSize);
+    r.Class<Text, MaskableGraphic>("Engine.UI.Text")
+        .Property("text", [](Text& t) { return t.text(); }, [](Text& t, std::string s) { t.set_text(std::move(s)); })
+        .Property("fontSize", &Text::fontSize, &Text::set_fontSize);
+
+    r.Class<Selectable, Behaviour>("Engine.UI.Selectable")
+        .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
+        .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
+        .Method("IsInteractable", &Selectable::IsInteractable);
+    r.Class<Button, Selectable>("Engine.UI.Button").Property("onClick", [](Button& b) { return b.onClick(); });
+    ExposeEvent<Button::ButtonClickedEvent>(r, "Engine.UI.Button.ButtonClickedEvent");
+    r.Class<Button::ButtonClickedEvent>("Engine.UI.Button.ButtonClickedEvent")
+        .Method("Invoke", [](Button::ButtonClickedEvent& e) { e.Invoke(); });
+    r.Class<Slider, Selectable>("Engine.UI.Slider")
+        .Property("value", &Slider::value, &Slider::set_value)
+        .Property("normalizedValue", &Slider::normalizedValue, &Slider::set_normalizedValue)
+        .Property("minValue", &Slider::minValue, &Slider::set_minValue)
+        .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
+        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::set_wholeNumbers)
+        .Property("direction", &Slider::direction, &Slider::set_direction)
+        .Property("fillRect", &Slider::fillRect, &Slider::set_fillRect)
+        .Property("handleRect", &Slider::handleRect, &Slider::set_handleRect)
+        .Property("onValueChanged", [](Slider& s) { return s.onValueChanged(); })
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+    r.Enum("Engine.UI.Slider.Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+    ExposeEvent<Slider::SliderEvent>(r, "Engine.UI.Slider.SliderEvent");
+    r.Class<Slider::SliderEvent>("Engine.UI.Slider.SliderEvent")
+        .Method("Invoke", [](Slider::SliderEvent& e, float v) { e.Invoke(v); });
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lua { class Registry; }
+
+namespace engine {
+
+// Exposes the canvas and its UI types: Engine.RectTransform, Engine.Canvas,
+// Engine.CanvasRenderer and Engine.UI.* (graphics, images, text, button, slider).
+// Call once per process.
+void RegisterCanvasLua(lua::Registry& r);
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "platform/canvas/RegisterLua.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Slider.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TestEngine.h"
+#include "platform/lua/EngineExports.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Registry.h"
+#include "platform/render/RegisterLua.h"
+
+namespace engine {
+namespace {
+
+struct CanvasLuaTest : ::testing::Test {
+    TestEngine engine;
+    std::shared_ptr<lua::Env> env;
+    ui::Text* text = nullptr;
+    ui::Slider* slider = nullptr;
+    ui::Button* button = nullptr;
+    ui::Image* image = nullptr;
+    std::shared_ptr<Sprite> sprite;
+
+    void SetUp() override {
+        static bool exposed = false;
+        if (!exposed) {
+            exposed = true;
+            lua::RegisterEngineLua(lua::Registry::Get());
+            RegisterRenderLua(lua::Registry::Get());
+            RegisterCanvasLua(lua::Registry::Get());
+        }
+        GameObject* root = GameObject::Create("Canvas");
+        root->AddComponent<Canvas>();
+        text = CreateUIObject("label", root)->AddComponent<ui::Text>();
+        slider = CreateUIObject("progress", root)->AddComponent<ui::Slider>();
+        button = CreateUIObject("ok", root)->AddComponent<ui::Button>();
+        image = CreateUIObject("icon", root)->AddComponent<ui::Image>();
+        sprite = Sprite::Create(std::make_shared<Texture2D>(8, 4), Rect(0, 0, 8, 4), {0.5f, 0.5f});
+        env = lua::Env::Create();
+    }
+    void Run(const std::string& code) { env->DoChunk(code, "canvas_test", lua::Table()); }
+    template <class T>
+    T Global(const char* k) { return env->Globals().Get<T>(k); }
+};
+
+TEST_F(CanvasLuaTest, ScriptsDriveTextSliderButtonAndRectTransform) {
+    Run(R"(
+        local label = Engine.GameObject.Find("label"):GetComponent(Engine.UI.Text)
+        label.text = "Checking version"
+        label.fontSize = 30
+        local rt = label.rectTransform
+        rt.sizeDelta = Engine.Vector2.New(300, 40)
+        rt.anchoredPosition = Engine.Vector2.New(5, 6)
+        width, height, x = rt.rect.width, rt.rect.height, rt.anchoredPosition.x
+
+        local s = Engine.GameObject.Find("progress"):GetComponent(Engine.UI.Slider)
+        seen = -1
+        s.onValueChanged:AddListener(function(v) seen = v end)
+        s.value = 0.5
+        sliderValue = s.value
+
+        clicks = 0
+        local b = Engine.GameObject.Find("ok"):GetComponent(Engine.UI.Button)
+        b.onClick:AddListener(function() clicks = clicks + 1 end)
+        listeners = b.onClick.listenerCount
+    )");
+    EXPECT_EQ(text->text(), "Checking version");
+    EXPECT_EQ(text->fontSize(), 30);
+    EXPECT_EQ(Global<double>("width"), 300);
+    EXPECT_EQ(Global<double>("height"), 40);
+    EXPECT_EQ(Global<double>("x"), 5);
+    EXPECT_EQ(slider->value(), 0.5f);
+    EXPECT_EQ(Global<double>("seen"), 0.5);
+    EXPECT_EQ(Global<double>("sliderValue"), 0.5);
+    EXPECT_EQ(Global<double>("listeners"), 1);
+    button->Click();
+    button->Click();
+    EXPECT_EQ(Global<double>("clicks"), 2);
+}
+
+TEST_F(CanvasLuaTest, ImagesTakeSpritesAndTypesFromScripts) {
+    image->set_sprite(sprite);
+    Run(R"(
+        local img = Engine.GameObject.Find("icon"):GetComponent(Engine.UI.Image)
+        spriteWidth = img.sprite.rect.width
+        texWidth = img.sprite.texture.width
+        img.type = Engine.UI.Image.Type.Filled
+        img.color = Engine.Color.New(1, 0, 0, 1)
+        img:SetNativeSize()
+        isGraphic = img.raycastTarget
+        img.sprite = nil
+        hasSprite = img.sprite ~= nil
+    )");
+    EXPECT_EQ(Global<double>("spriteWidth"), 8);
+    EXPECT_EQ(Global<double>("texWidth"), 8);
+    EXPECT_EQ(image->type(), ui::Image::Type::Filled);
+    EXPECT_EQ(image->color(), Color(1, 0, 0, 1));
+    EXPECT_TRUE(Global<bool>("isGraphic"));
+    EXPECT_FALSE(Global<bool>("hasSprite"));
+    EXPECT_EQ(image->sprite(), nullptr);
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), Vector2(8, 4));
+}
+
+}  // namespace
+}  // namespace engine

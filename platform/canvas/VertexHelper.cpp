@@ -1,0 +1,149 @@
+#include "platform/canvas/VertexHelper.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine::ui {
+
+namespace {
+const Vector3 kDefaultNormal{0.0f, 0.0f, -1.0f};
+const Vector4 kDefaultTangent{1.0f, 0.0f, 0.0f, -1.0f};
+
+template <class T>
+T At(const std::vector<T>& v, size_t i, T fallback) {
+    return i < v.size() ? v[i] : fallback;
+}
+}  // namespace
+
+VertexHelper::VertexHelper(const Mesh& m) {
+    const size_t n = m.vertices.size();
+    positions_ = m.vertices;
+    for (size_t i = 0; i < n; ++i) {
+        colors_.push_back(At(m.colors32, i, Color32{255, 255, 255, 255}));
+        uv0_.push_back(At(m.uvs[0], i, Vector4{}));
+        uv1_.push_back(At(m.uvs[1], i, Vector4{}));
+        uv2_.push_back(At(m.uvs[2], i, Vector4{}));
+        uv3_.push_back(At(m.uvs[3], i, Vector4{}));
+        normals_.push_back(At(m.normals, i, kDefaultNormal));
+        tangents_.push_back(At(m.tangents, i, kDefaultTangent));
+    }
+    indices_ = m.triangles;
+}
+
+void VertexHelper::Clear() {
+    positions_.clear();
+    colors_.clear();
+    uv0_.clear();
+    uv1_.clear();
+    uv2_.clear();
+    uv3_.clear();
+    normals_.clear();
+    tangents_.clear();
+    indices_.clear();
+}
+
+void VertexHelper::PopulateUIVertex(UIVertex& v, int i) const {
+    if (i < 0 || i >= currentVertCount()) throw std::out_of_range("vertex index " + std::to_string(i) + " out of range");
+    v.position = positions_[i];
+    v.color = colors_[i];
+    v.uv0 = uv0_[i];
+    v.uv1 = uv1_[i];
+    v.uv2 = uv2_[i];
+    v.uv3 = uv3_[i];
+    v.normal = normals_[i];
+    v.tangent = tangents_[i];
+}
+
+void VertexHelper::SetUIVertex(const UIVertex& v, int i) {
+    if (i < 0 || i >= currentVertCount()) throw std::out_of_range("vertex index " + std::to_string(i) + " out of range");
+    positions_[i] = v.position;
+    colors_[i] = v.color;
+    uv0_[i] = v.uv0;
+    uv1_[i] = v.uv1;
+    uv2_[i] = v.uv2;
+    uv3_[i] = v.uv3;
+    normals_[i] = v.normal;
+    tangents_[i] = v.tangent;
+}
+
+void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, const Vector4& uv1, const Vector4& uv2,
+                           const Vector4& uv3, const Vector3& n, const Vector4& t) {
+    positions_.push_back(p);
+    colors_.push_back(c);
+    uv0_.push_back(uv0);
+    uv1_.push_back(uv1);
+    uv2_.push_back(uv2);
+    uv3_.push_back(uv3);
+    normals_.push_back(n);
+    tangents_.push_back(t);
+}
+
+void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, const Vector4& uv1, const Vector3& n,
+                           const Vector4& t) {
+    AddVert(p, c, uv0, uv1, Vector4{}, Vector4{}, n, t);
+}
+
+void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0) {
+    AddVert(p, c, uv0, Vector4{}, Vector4{}, Vector4{}, kDefaultNormal, kDefaultTangent);
+}
+
+void VertexHelper::AddVert(const Vector3& p, Color32 c, Vector2 uv0) { AddVert(p, c, Vector4{uv0.x, uv0.y, 0.0f, 0.0f}); }
+
+void VertexHelper::AddVert(const UIVertex& v) {
+    AddVert(v.position, v.color, v.uv0, v.uv1, v.uv2, v.uv3, v.normal, v.tangent);
+}
+
+void VertexHelper::AddTriangle(int a, int b, int c) {
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+}
+
+void VertexHelper::AddUIVertexQuad(std::span<const UIVertex, 4> verts) {
+    const int start = currentVertCount();
+    for (const auto& v : verts) AddVert(v);
+    AddTriangle(start, start + 1, start + 2);
+    AddTriangle(start + 2, start + 3, start);
+}
+
+void VertexHelper::AddUIVertexStream(const std::vector<UIVertex>& verts, const std::vector<int>& indices) {
+    for (const auto& v : verts) AddVert(v);
+    indices_.insert(indices_.end(), indices.begin(), indices.end());
+}
+
+void VertexHelper::AddUIVertexTriangleStream(const std::vector<UIVertex>& verts) {
+    Clear();
+    for (const auto& v : verts) AddVert(v);
+    for (int i = 0; i + 2 < static_cast<int>(verts.size()); i += 3) AddTriangle(i, i + 1, i + 2);
+}
+
+void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
+    stream.clear();
+    stream.reserve(indices_.size());
+    for (int idx : indices_) {
+        UIVertex v;
+        PopulateUIVertex(v, idx);
+        stream.push_back(v);
+    }
+}
+
+void VertexHelper::FillMesh(Mesh& mesh) const {
+    if (currentVertCount() >= kMaxVertices)
+        throw std::length_error("a UI mesh can not have more than " + std::to_string(kMaxVertices - 1) + " vertices (" +
+                                std::to_string(currentVertCount()) + " given)");
+    for (int idx : indices_)
+        if (idx < 0 || idx >= currentVertCount())
+            throw std::out_of_range("triangle index " + std::to_string(idx) + " out of range");
+    mesh.Clear();
+    mesh.vertices = positions_;
+    mesh.colors32 = colors_;
+    mesh.uvs[0] = uv0_;
+    mesh.uvs[1] = uv1_;
+    mesh.uvs[2] = uv2_;
+    mesh.uvs[3] = uv3_;
+    mesh.normals = normals_;
+    mesh.tangents = tangents_;
+    mesh.triangles = indices_;
+}
+
+}  // namespace engine::ui
