@@ -1,4 +1,4 @@
-// The "pb" Lua module: the functions scripts call, over PbState and the Lua codec chunks.
+// The "pb" Lua module: the functions scripts call, over PbState, the Lua encoder chunk and PbDecoder.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,8 +9,7 @@
 
 #include "platform/lua/modules/ModuleFiles.h"
 #include "platform/lua/modules/NativeModules.h"
-#include "platform/lua/modules/PbDecoderLua.h"
-#include "platform/lua/modules/PbInt64.h"
+#include "platform/lua/modules/PbDecoder.h"
 #include "platform/lua/modules/PbEncoderLua.h"
 #include "platform/lua/modules/PbState.h"
 
@@ -61,27 +60,10 @@ int LoadFile(lua_State* L) {
     return PushLoadResult(L, ok, error);
 }
 
-// findPlan(name [, fn]) for the Lua codec: the type's plan, or an error.
+// findPlan(name) for the Lua encoder: the type's plan, or an error.
 int FindPlan(lua_State* L) {
     std::string_view name = CheckView(L, 1);
-    const char* fn = luaL_optstring(L, 2, "encode");
-    if (!State(L).PushPlan(L, name)) return luaL_error(L, "pb.%s: type '%s' does not exist", fn, lua_tostring(L, 1));
-    return 1;
-}
-
-// wide(hi, lo, kind, asString) for the Lua decoder: a 64-bit value of an
-// int64/sint64/sfixed64 (signed), uint64/fixed64 field as pb shows it.
-int Wide(lua_State* L) {
-    uint64_t v = static_cast<uint64_t>(lua_tonumber(L, 1)) << 32 | static_cast<uint64_t>(lua_tonumber(L, 2));
-    auto kind = static_cast<pb::FieldType>(lua_tointeger(L, 3));
-    pb::Int64Mode mode = lua_toboolean(L, 4) ? pb::Int64Mode::String : pb::Int64Mode::Number;
-    if (kind == pb::FieldType::Uint64 || kind == pb::FieldType::Fixed64) {
-        pb::PushUint64(L, v, mode);
-    } else {
-        int64_t s = kind == pb::FieldType::Sint64 ? static_cast<int64_t>((v >> 1) ^ (~(v & 1) + 1))
-                                                  : static_cast<int64_t>(v);
-        pb::PushInt64(L, s, mode);
-    }
+    if (!State(L).PushPlan(L, name)) return luaL_error(L, "pb.encode: type '%s' does not exist", lua_tostring(L, 1));
     return 1;
 }
 
@@ -116,17 +98,39 @@ int ParseInteger(lua_State* L) {
     return 2;
 }
 
-// Runs a codec chunk with ffi, findPlan and the extra helpers already on the stack;
-// leaves the function it returns.
+// Runs the encoder chunk with ffi, findPlan and the extra helpers already on the
+// stack; leaves the function it returns.
 void PushCodec(lua_State* L, const char* source, const char* name, int state, int extra) {
     if (luaL_loadbuffer(L, source, std::strlen(source), name) != 0) lua_error(L);
     lua_insert(L, -1 - extra);
-    OpenFfi(L);
+    lua_pushcfunction(L, OpenFfi);
+    lua_call(L, 0, 1);
     lua_insert(L, -1 - extra);
     lua_pushvalue(L, state);
     lua_pushcclosure(L, FindPlan, 1);
     lua_insert(L, -1 - extra);
     lua_call(L, 2 + extra, 1);
+}
+
+int Decode(lua_State* L) {
+    const pb::PbType& type = CheckType(L, "decode", 1);
+    size_t n = 0;
+    const char* data = luaL_optlstring(L, 2, "", &n);
+    if (lua_type(L, 3) == LUA_TTABLE) lua_settop(L, 3);
+    else {
+        lua_settop(L, 2);
+        lua_newtable(L);
+    }
+    std::shared_ptr<const pb::PbSchema> keep = State(L).Schema();
+    State(L).PushNames(L);
+    pb::PbDecoder decoder(L, 4, State(L).options);
+    if (decoder.Decode(type, reinterpret_cast<const uint8_t*>(data), n, 3)) {
+        lua_settop(L, 3);
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_pushfstring(L, "pb.decode: %s", decoder.Error().c_str());
+    return 2;
 }
 
 int Clear(lua_State* L) {
@@ -306,47 +310,18 @@ int FromHex(lua_State* L) {
     return 1;
 }
 
-// The decoder's options table, shared by every opening in one Lua state.
-constexpr const char* kOptionsKey = "lua.modules.pb.options";
-
-void PushOptions(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kOptionsKey);
-    if (lua_istable(L, -1)) return;
-    lua_pop(L, 1);
-    lua_createtable(L, 0, 3);
-    lua_pushboolean(L, 1);
-    lua_setfield(L, -2, "enumAsName");
-    lua_pushboolean(L, 0);
-    lua_setfield(L, -2, "int64AsString");
-    lua_pushliteral(L, "auto");
-    lua_setfield(L, -2, "defaults");
-    lua_pushvalue(L, -1);
-    lua_setfield(L, LUA_REGISTRYINDEX, kOptionsKey);
-}
-
 int Option(lua_State* L) {
-    struct Choice {
-        const char* name;
-        const char* key;
-        int value; // 1 / 0 for flags, -1 for the defaults mode
-        const char* mode;
-    };
-    static const Choice kChoices[] = {
-        {"enum_as_name", "enumAsName", 1, nullptr},       {"enum_as_value", "enumAsName", 0, nullptr},
-        {"int64_as_number", "int64AsString", 0, nullptr}, {"int64_as_string", "int64AsString", 1, nullptr},
-        {"use_default_values", "defaults", -1, "use"},    {"no_default_values", "defaults", -1, "none"},
-        {"auto_default_values", "defaults", -1, "auto"},
-    };
+    pb::PbOptions& o = State(L).options;
     std::string_view name = CheckView(L, 1);
-    for (const Choice& c : kChoices) {
-        if (name != c.name) continue;
-        PushOptions(L);
-        if (c.value < 0) lua_pushstring(L, c.mode);
-        else lua_pushboolean(L, c.value);
-        lua_setfield(L, -2, c.key);
-        return 0;
-    }
-    return luaL_error(L, "pb.option: unknown option '%s'", lua_tostring(L, 1));
+    if (name == "enum_as_name") o.enumAsName = true;
+    else if (name == "enum_as_value") o.enumAsName = false;
+    else if (name == "int64_as_number") o.int64 = pb::PbOptions::Int64::Number;
+    else if (name == "int64_as_string") o.int64 = pb::PbOptions::Int64::String;
+    else if (name == "use_default_values") o.defaults = pb::PbOptions::Defaults::Use;
+    else if (name == "no_default_values") o.defaults = pb::PbOptions::Defaults::None;
+    else if (name == "auto_default_values") o.defaults = pb::PbOptions::Defaults::Auto;
+    else return luaL_error(L, "pb.option: unknown option '%s'", lua_tostring(L, 1));
+    return 0;
 }
 
 int CollectState(lua_State* L) {
@@ -371,7 +346,7 @@ void PushState(lua_State* L) {
 
 int OpenPb(lua_State* L) {
     static const luaL_Reg kFunctions[] = {
-        {"load", Load},       {"loadfile", LoadFile},
+        {"load", Load},       {"loadfile", LoadFile}, {"decode", Decode},
         {"clear", Clear},     {"types", Types},       {"type", Type},     {"fields", Fields},
         {"enum", Enum},       {"tohex", ToHex},       {"fromhex", FromHex}, {"option", Option},
     };
@@ -387,10 +362,6 @@ int OpenPb(lua_State* L) {
     lua_pushcfunction(L, ParseInteger);
     PushCodec(L, pb::PbEncoderSource(), "=pb.encode", state, 1);
     lua_setfield(L, module, "encode");
-    lua_pushcfunction(L, Wide);
-    PushOptions(L);
-    PushCodec(L, pb::PbDecoderSource(), "=pb.decode", state, 2);
-    lua_setfield(L, module, "decode");
     lua_settop(L, module);
     return 1;
 }

@@ -13,6 +13,9 @@ namespace gp = google::protobuf;
 
 namespace {
 
+// Numbers up to this get a direct slot in the per-type lookup.
+constexpr uint32_t kDenseNumbers = 1024;
+
 uint8_t WireTypeOf(FieldType type) {
     switch (type) {
     case FieldType::Double:
@@ -64,6 +67,24 @@ const char* FieldTypeName(FieldType type) {
 
 void PbType::Index() {
     std::sort(fields.begin(), fields.end(), [](const PbField& a, const PbField& b) { return a.number < b.number; });
+    uint32_t dense = 0;
+    for (const PbField& f : fields)
+        if (static_cast<uint32_t>(f.number) < kDenseNumbers) dense = std::max(dense, static_cast<uint32_t>(f.number) + 1);
+    dense_.assign(dense, 0);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (static_cast<uint32_t>(fields[i].number) < dense) dense_[static_cast<size_t>(fields[i].number)] = static_cast<int>(i + 1);
+}
+
+const PbField* PbType::FindSparse(uint32_t number) const {
+    auto it = std::lower_bound(fields.begin(), fields.end(), number,
+                               [](const PbField& f, uint32_t n) { return static_cast<uint32_t>(f.number) < n; });
+    return it != fields.end() && static_cast<uint32_t>(it->number) == number ? &*it : nullptr;
+}
+
+const PbField* PbType::FindByName(std::string_view name) const {
+    for (const PbField& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
 }
 
 void PbEnum::Index() {
@@ -100,6 +121,7 @@ public:
             t.Index();
             for (size_t i = 0; i < t.fields.size(); ++i) {
                 const PbField& f = t.fields[i];
+                if (f.fillsDefault) t.defaultFields.push_back(static_cast<int>(i));
                 if (f.oneof >= 0) t.oneofs[static_cast<size_t>(f.oneof)].members.push_back(static_cast<int>(i));
             }
         }
@@ -109,6 +131,12 @@ public:
     }
 
 private:
+    int Intern(const std::string& name) {
+        auto [it, inserted] = interned_.emplace(name, static_cast<int>(s_.names_.size() + 1));
+        if (inserted) s_.names_.push_back(name);
+        return it->second;
+    }
+
     void AddMessage(const gp::Descriptor* d, bool proto3) {
         PbType& t = s_.types_.emplace_back();
         t.fullName = "." + d->full_name();
@@ -127,7 +155,7 @@ private:
         e.name = d->name();
         for (int i = 0; i < d->value_count(); ++i) {
             const gp::EnumValueDescriptor* v = d->value(i);
-            e.values.push_back(PbEnumValue{v->name(), v->number()});
+            e.values.push_back(PbEnumValue{v->name(), v->number(), Intern(v->name())});
         }
         enums_.emplace(d, &e);
     }
@@ -152,6 +180,7 @@ private:
         bool scalar = f.type != FieldType::Message && f.type != FieldType::Group;
         f.fillsDefault = !f.repeated && scalar && fd->containing_oneof() == nullptr;
         if (const gp::OneofDescriptor* o = fd->real_containing_oneof()) f.oneof = o->index();
+        f.nameIndex = Intern(f.name);
         if (fd->message_type()) {
             auto it = types_.find(fd->message_type());
             f.message = it == types_.end() ? nullptr : it->second;
@@ -192,6 +221,7 @@ private:
     std::vector<std::pair<const gp::Descriptor*, PbType*>> typeOf_;
     std::unordered_map<const gp::Descriptor*, PbType*> types_;
     std::unordered_map<const gp::EnumDescriptor*, PbEnum*> enums_;
+    std::unordered_map<std::string, int> interned_;
 };
 
 PbSchema::PbSchema() = default;

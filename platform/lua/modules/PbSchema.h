@@ -30,7 +30,8 @@ enum class FieldType : uint8_t {
 
 const char* FieldTypeName(FieldType type);
 
-// A field as the codecs use it.
+// A field as the codecs use it. Names are interned in the schema's name list,
+// which the module mirrors as a Lua table; nameIndex is the 1-based slot.
 struct PbField {
     std::string name;
     int32_t number = 0;
@@ -44,6 +45,7 @@ struct PbField {
     bool implicitPresence = false; // proto3 singular scalar: its zero value is not written
     bool fillsDefault = false;   // gets a default value on decode when asked for
     int oneof = -1;              // index into PbType::oneofs (real oneofs only)
+    int nameIndex = 0;
     const PbType* message = nullptr; // message and map-entry fields (null: type not loaded)
     const PbEnum* enumType = nullptr;
     std::string typeName;        // ".pkg.Msg" for messages and enums, else the scalar name
@@ -75,14 +77,28 @@ struct PbType {
     bool mapEntry = false;
     std::vector<PbField> fields; // in field-number order
     std::vector<PbOneof> oneofs;
+    std::vector<int> defaultFields; // fields with fillsDefault
 
-    // Sorts the fields by number.
+    // The field with this number, or null.
+    const PbField* Find(uint32_t number) const {
+        if (number < dense_.size()) {
+            int i = dense_[number];
+            return i ? &fields[static_cast<size_t>(i - 1)] : nullptr;
+        }
+        return FindSparse(number);
+    }
+    const PbField* FindByName(std::string_view name) const;
     void Index();
+
+private:
+    const PbField* FindSparse(uint32_t number) const;
+    std::vector<int> dense_; // number -> index + 1, for small numbers
 };
 
 struct PbEnumValue {
     std::string name;
     int32_t number = 0;
+    int nameIndex = 0;
 };
 
 struct PbEnum {
@@ -118,6 +134,8 @@ public:
 
     const std::deque<PbType>& Types() const { return types_; }
     const std::deque<PbEnum>& Enums() const { return enums_; }
+    // The interned names; Lua slot i holds names()[i - 1].
+    const std::vector<std::string>& Names() const { return names_; }
 
 private:
     class Builder;
@@ -127,6 +145,7 @@ private:
     std::deque<PbEnum> enums_;
     std::unordered_map<std::string_view, const PbType*> typeByName_; // without the dot
     std::unordered_map<std::string_view, const PbEnum*> enumByName_;
+    std::vector<std::string> names_;
 };
 
 } // namespace lua::modules::pb

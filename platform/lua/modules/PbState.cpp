@@ -47,10 +47,19 @@ bool PbState::Load(lua_State* L, const char* data, size_t size, std::string& err
     std::shared_ptr<PbSchema> schema = PbSchema::Build(files, error);
     if (!schema) return false;
 
+    const auto& names = schema->Names();
+    lua_createtable(L, static_cast<int>(names.size()), 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        lua_pushlstring(L, names[i].data(), names[i].size());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    int namesRef = luaL_ref(L, LUA_REGISTRYINDEX);
     PushPlans(L, *schema);
-    int plans = luaL_ref(L, LUA_REGISTRYINDEX);
+    int plansRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (namesRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, namesRef_);
     if (plansRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, plansRef_);
-    plansRef_ = plans;
+    namesRef_ = namesRef;
+    plansRef_ = plansRef;
     files_ = std::move(files);
     for (const auto& file : set.file()) Unhide(file);
     schema_ = std::move(schema);
@@ -61,7 +70,9 @@ void PbState::Clear(lua_State* L) {
     files_.clear();
     schema_.reset();
     hidden_.clear();
+    if (namesRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, namesRef_);
     if (plansRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, plansRef_);
+    namesRef_ = LUA_NOREF;
     plansRef_ = LUA_NOREF;
 }
 
@@ -88,6 +99,11 @@ bool PbState::PushPlan(lua_State* L, std::string_view name) const {
     lua_getfield(L, -1, type->fullName.c_str() + 1);
     lua_remove(L, -2);
     return lua_istable(L, -1);
+}
+
+void PbState::PushNames(lua_State* L) const {
+    if (namesRef_ == LUA_NOREF) lua_newtable(L);
+    else lua_rawgeti(L, LUA_REGISTRYINDEX, namesRef_);
 }
 
 } // namespace lua::modules::pb

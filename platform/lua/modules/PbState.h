@@ -9,6 +9,7 @@
 
 #include <google/protobuf/descriptor.pb.h>
 
+#include "platform/lua/modules/PbOptions.h"
 #include "platform/lua/modules/PbSchema.h"
 
 struct lua_State;
@@ -16,7 +17,8 @@ struct lua_State;
 namespace lua::modules::pb {
 
 // What one Lua state's "pb" module knows: the loaded files, the schema built
-// from them and the codec's plans of its types.
+// from them, the Lua table of interned names the decoder uses, the encoder's
+// plans of the types, and the options.
 class PbState {
 public:
     PbState() = default;
@@ -38,8 +40,12 @@ public:
 
     // The schema, kept alive by the caller while it works on it (may be null).
     std::shared_ptr<const PbSchema> Schema() const { return schema_; }
+    // Pushes the names table that goes with Schema().
+    void PushNames(lua_State* L) const;
     // Pushes the encoder's plan of a visible type (see PushPlans); false when unknown.
     bool PushPlan(lua_State* L, std::string_view name) const;
+
+    PbOptions options;
 
 private:
     // Types a newly loaded file defines are visible again.
@@ -47,7 +53,8 @@ private:
 
     std::map<std::string, google::protobuf::FileDescriptorProto> files_;
     std::shared_ptr<const PbSchema> schema_;
-    int plansRef_ = -1; // LUA_NOREF
+    int namesRef_ = -1; // LUA_NOREF
+    int plansRef_ = -1;
     std::set<std::string, std::less<>> hidden_; // full names without the dot
 };
 

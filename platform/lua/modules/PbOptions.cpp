@@ -1,4 +1,4 @@
-#include "platform/lua/modules/PbInt64.h"
+#include "platform/lua/modules/PbOptions.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@ bool ExactInDouble(uint64_t v) {
 
 } // namespace
 
-void PushInt64(lua_State* L, int64_t v, Int64Mode mode) {
-    bool asNumber = mode == Int64Mode::Number ? ExactInDouble(v) : (v >= INT32_MIN && v <= UINT32_MAX);
+void PushInt64(lua_State* L, int64_t v, PbOptions::Int64 mode) {
+    bool asNumber = mode == PbOptions::Int64::Number ? ExactInDouble(v) : (v >= INT32_MIN && v <= UINT32_MAX);
     if (asNumber) {
         lua_pushnumber(L, static_cast<double>(v));
         return;
@@ -31,8 +31,8 @@ void PushInt64(lua_State* L, int64_t v, Int64Mode mode) {
     lua_pushlstring(L, buf, static_cast<size_t>(n));
 }
 
-void PushUint64(lua_State* L, uint64_t v, Int64Mode mode) {
-    bool asNumber = mode == Int64Mode::Number ? ExactInDouble(v) : v <= UINT32_MAX;
+void PushUint64(lua_State* L, uint64_t v, PbOptions::Int64 mode) {
+    bool asNumber = mode == PbOptions::Int64::Number ? ExactInDouble(v) : v <= UINT32_MAX;
     if (asNumber) {
         lua_pushnumber(L, static_cast<double>(v));
         return;
