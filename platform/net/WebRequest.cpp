@@ -312,8 +312,17 @@ void WebRequest::StepFile() {
             WebRequestSystem::Get().QueueFinished(this);
             return;
         }
-        if (download_ && !download_->OnData(buffer.data(), static_cast<size_t>(n))) {
-            Conclude(Result::DataProcessingError, download_->error(), false);
+        bool taken = true;
+        std::string why;
+        try {
+            taken = !download_ || download_->OnData(buffer.data(), static_cast<size_t>(n));
+            if (!taken) why = download_->error();
+        } catch (const std::exception& e) {
+            taken = false;
+            why = e.what();
+        }
+        if (!taken) {
+            Conclude(Result::DataProcessingError, why, false);
             WebRequestSystem::Get().QueueFinished(this);
             return;
         }
@@ -348,7 +357,8 @@ void WebRequest::OnCurlDone(int curlCode) {
         Conclude(Result::ConnectionError,
                  "Unable to complete SSL connection (the certificate handler rejected the certificate)", false);
     } else if (handlerFailed_) {
-        Conclude(Result::DataProcessingError, download_ ? download_->error() : "Download handler failed", false);
+        std::string why = !faultText_.empty() ? faultText_ : download_ ? download_->error() : std::string();
+        Conclude(Result::DataProcessingError, why.empty() ? "Download handler failed" : why, false);
     } else if (curlCode != CURLE_OK) {
         Conclude(Result::ConnectionError, CurlErrorText(curlCode, errorBuffer_), false);
     } else if (responseCode_ >= 400) {
@@ -413,45 +423,65 @@ bool WebRequest::BeginBody() {
 size_t WebRequest::OnHeaderLine(char* data, size_t size, size_t count, void* self) {
     auto* r = static_cast<WebRequest*>(self);
     size_t n = size * count;
-    std::string_view line = Trim(std::string_view(data, n));
+    // Nothing may unwind through libcurl: a failure aborts the transfer instead.
+    try {
+        r->ReadHeaderLine(std::string_view(data, n));
+    } catch (const std::exception& e) {
+        r->Fault(e.what());
+        return 0;
+    }
+    return n;
+}
+
+void WebRequest::ReadHeaderLine(std::string_view raw) {
+    std::string_view line = Trim(raw);
     if (line.substr(0, 5) == "HTTP/") {
         // A new response (after a redirect or an interim 1xx): forget the last one.
-        r->statusLine_.assign(line);
-        r->responseHeaders_.clear();
-        r->contentLength_ = -1;
+        statusLine_.assign(line);
+        responseHeaders_.clear();
+        contentLength_ = -1;
         size_t sp = line.find(' ');
         long code = 0;
         if (sp != std::string_view::npos) {
             std::string_view digits = line.substr(sp + 1, 3);
             std::from_chars(digits.data(), digits.data() + digits.size(), code);
         }
-        r->responseCode_ = code;
-        return n;
+        responseCode_ = code;
+        return;
     }
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return n;
+    if (colon == std::string_view::npos || colon == 0) return;
     std::string name(Trim(line.substr(0, colon)));
     std::string value(Trim(line.substr(colon + 1)));
     if (EqualsNoCase(name, "Content-Length")) {
         int64_t len = -1;
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), len);
-        r->contentLength_ = (ec == std::errc() && len >= 0) ? len : -1;
+        contentLength_ = (ec == std::errc() && len >= 0) ? len : -1;
     }
-    auto [it, inserted] = r->responseHeaders_.emplace(std::move(name), value);
+    auto [it, inserted] = responseHeaders_.emplace(std::move(name), value);
     if (!inserted) it->second += ", " + value;
-    return n;
 }
 
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* r = static_cast<WebRequest*>(self);
     size_t n = size * count;
-    if (!r->bodyBegun_ && !r->BeginBody()) return 0;
-    if (r->download_ && !r->download_->OnData(data, n)) {
-        r->handlerFailed_ = true;
+    try {
+        if (!r->bodyBegun_ && !r->BeginBody()) return 0;
+        if (r->download_ && !r->download_->OnData(data, n)) {
+            r->handlerFailed_ = true;
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        r->Fault(e.what());
         return 0;
     }
     r->downloaded_ += n;
     return n;
+}
+
+void WebRequest::Fault(const std::string& what) {
+    handlerFailed_ = true;
+    faultText_ = what;
 }
 
 size_t WebRequest::OnUploadRead(char* out, size_t size, size_t count, void* self) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -126,6 +127,9 @@ private:
     void ReleaseTransfer();
 
     static size_t OnHeaderLine(char* data, size_t size, size_t count, void* self);
+    void ReadHeaderLine(std::string_view line);
+    // Records an exception caught in a libcurl callback; the transfer then fails.
+    void Fault(const std::string& what);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnUploadRead(char* out, size_t size, size_t count, void* self);
     static int OnUploadSeek(void* self, int64_t offset, int origin);
@@ -153,6 +157,7 @@ private:
     int64_t contentLength_ = -1;    // of the latest response
     bool bodyBegun_ = false;        // OnResponse was given to the handler
     bool handlerFailed_ = false;
+    std::string faultText_;         // what a caught exception said
     bool certRejected_ = false;
     uint64_t downloaded_ = 0;
     uint64_t uploadOffset_ = 0;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 
+#include "platform/core/Debug.h"
 #include "platform/net/WebRequest.h"
 
 namespace engine {
@@ -68,7 +70,15 @@ void WebRequestSystem::Step() {
     for (size_t i = 0; i < finished_.size(); ++i) {
         WebRequest* r = finished_[i];
         finished_[i] = nullptr;
-        if (r) r->Deliver();
+        if (!r) continue;
+        try {
+            r->Deliver();
+        } catch (const std::exception& e) {
+            // One failing callback must not stall every other request.
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogError("web request completion callback threw");
+        }
     }
     finished_.clear();
     stepping_ = false;

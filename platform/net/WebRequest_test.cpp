@@ -312,6 +312,29 @@ TEST_F(WebRequestTest, ACallbackMayDestroyAnotherFinishedRequest) {
     EXPECT_EQ(secondCompletions, 0);
 }
 
+TEST_F(WebRequestTest, ThrowingHandlersAndCallbacksStayContained) {
+    struct Throwing : DownloadHandler {
+        bool OnData(const char*, size_t) override { throw std::runtime_error("disk on fire"); }
+    };
+    auto bad = std::make_unique<WebRequest>(base_ + "/blob.bin", "GET");
+    bad->SetDownloadHandler(std::make_unique<Throwing>());
+    ASSERT_TRUE(RunToEnd(*bad));
+    EXPECT_EQ(bad->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_EQ(bad->error(), "disk on fire");
+
+    WriteFile(root_.path() / "a.txt", "a");
+    auto first = WebRequest::Head("file://" + (root_.path() / "a.txt").string());
+    auto second = WebRequest::Head("file://" + (root_.path() / "a.txt").string());
+    bool secondDone = false;
+    first->SendWebRequest().OnCompleted([] { throw std::runtime_error("callback failed"); });
+    second->SendWebRequest().OnCompleted([&] { secondDone = true; });
+    WebRequestSystem::Get().Step();
+    EXPECT_TRUE(secondDone);
+    auto next = WebRequest::Get(base_ + "/text.txt");
+    ASSERT_TRUE(RunToEnd(*next));
+    EXPECT_EQ(next->result(), WebRequest::Result::Success);
+}
+
 TEST_F(WebRequestTest, FileUrlReadsLocalFiles) {
     std::string big = PatternBytes(9 << 20, 7);
     WriteFile(root_.path() / "with space" / "package_info.ab", big);
