@@ -339,7 +339,6 @@ protected:
 };
 
 TEST_F(HttpClientLuaTest, LuaQueuesWithDefaultsAndBodyBytesFromAnIntegerArray) {
-    Run("url = ...");
     LuaUtil::LuaEnv->Globals().Set("base", base_);
     Run(R"(
         local C = Corvina.NetworkEx
