@@ -4,6 +4,9 @@
 
 namespace Corvina {
 
-void RegisterHostNetLua(lua::Registry& r) { ExposeHttpClient(r); }
+void RegisterHostNetLua(lua::Registry& r) {
+    ExposeHttpClient(r);
+    ExposeLinkManager(r);
+}
 
 }  // namespace Corvina
