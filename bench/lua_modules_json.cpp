@@ -80,6 +80,7 @@ void Run(benchmark::State& state, const char* fn, const char* arg) {
     lua_State* L = f.L;
     lua_getglobal(L, fn);
     lua_getglobal(L, arg);
+    lua_gc(L, LUA_GCCOLLECT, 0); // start each run from the same heap
     for (auto _ : state) {
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 2);

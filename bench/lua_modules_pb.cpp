@@ -79,6 +79,7 @@ void RunLua(benchmark::State& state, const char* fn) {
     Fixture& f = Shared();
     lua_State* L = f.L;
     lua_getglobal(L, fn);
+    lua_gc(L, LUA_GCCOLLECT, 0); // start each run from the same heap
     for (auto _ : state) {
         lua_pushvalue(L, 1);
         lua_call(L, 0, 1);

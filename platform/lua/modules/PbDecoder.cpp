@@ -85,7 +85,9 @@ bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end
     if (depth > kMaxDepth) return Fail("message nesting too deep");
     // A level needs a few slots; make room for the next eight at once.
     if ((depth & 7) == 0 && !lua_checkstack(L_, 64)) return Fail("out of Lua stack space");
-    const int base = lua_gettop(L_);
+    // Every field leaves the stack as it found it; the top is only read once a
+    // repeated field needs a slot above it.
+    int base = -1;
     // The array of the repeated field seen last sits at base + 1, so a run of
     // elements does not look the array up again for each one.
     const PbField* cached = nullptr;
@@ -110,7 +112,8 @@ bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end
         seen |= bit;
         if (f->repeated) {
             if (f != cached) {
-                lua_settop(L_, base);
+                if (base < 0) base = lua_gettop(L_);
+                else lua_settop(L_, base);
                 if (!absent) {
                     lua_rawgeti(L_, names_, f->nameIndex);
                     lua_rawget(L_, table);
@@ -155,7 +158,7 @@ bool PbDecoder::Message(const PbType& type, const uint8_t* p, const uint8_t* end
             }
         }
     }
-    lua_settop(L_, base);
+    if (base >= 0) lua_settop(L_, base);
     if (options_.FillsDefaults(type)) FillDefaults(type, table, fresh ? seen : 0, fresh);
     return true;
 }

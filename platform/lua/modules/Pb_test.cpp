@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,18 @@ namespace lua::modules {
 namespace {
 
 using testing::LuaTestState;
+
+namespace pb::testing {
+std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out.size() > 400 ? out.substr(0, 200) + "..." + out.substr(out.size() - 200) + " (" + std::to_string(bytes.size()) + " bytes)" : out;
+}
+} // namespace pb::testing
 
 // A table with every kind of field set, each map with a single entry so that
 // the serialization is deterministic.
@@ -158,6 +173,102 @@ TEST_F(PbTest, CppBytesDecodeInLuaAndEncodeBackIdentically) {
         again = pb.encode("kinds.All", t)
     )"), "");
     EXPECT_EQ(GetBytes("again"), bytes);
+}
+
+// Single fields encoded in Lua against the same values set in C++.
+TEST_F(PbTest, ScalarEdgesMatchCppBytes) {
+    struct Case {
+        const char* table;
+        std::function<void(kinds::All&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"{f_int32 = -1}", [](kinds::All& m) { m.set_f_int32(-1); }},
+        {"{f_int32 = -2147483648}", [](kinds::All& m) { m.set_f_int32(INT32_MIN); }},
+        {"{f_int32 = 3000000000}", [](kinds::All& m) { m.set_f_int32(static_cast<int32_t>(3000000000u)); }},
+        {"{f_uint32 = -1}", [](kinds::All& m) { m.set_f_uint32(UINT32_MAX); }},
+        {"{f_int64 = -2^60}", [](kinds::All& m) { m.set_f_int64(-(1LL << 60)); }},
+        {"{f_int64 = 2^53 + 2}", [](kinds::All& m) { m.set_f_int64((1LL << 53) + 2); }},
+        {"{f_int64 = '#-1'}", [](kinds::All& m) { m.set_f_int64(-1); }},
+        {"{f_uint64 = 2^63}", [](kinds::All& m) { m.set_f_uint64(1ULL << 63); }},
+        {"{f_sint32 = -2147483648}", [](kinds::All& m) { m.set_f_sint32(INT32_MIN); }},
+        {"{f_sint32 = 1073741824}", [](kinds::All& m) { m.set_f_sint32(1 << 30); }},
+        {"{f_sint64 = -2^60}", [](kinds::All& m) { m.set_f_sint64(-(1LL << 60)); }},
+        {"{f_sint64 = '#9223372036854775807'}", [](kinds::All& m) { m.set_f_sint64(INT64_MAX); }},
+        {"{f_sint64 = -1}", [](kinds::All& m) { m.set_f_sint64(-1); }},
+        {"{f_fixed64 = 2^60 + 2^12}", [](kinds::All& m) { m.set_f_fixed64((1ULL << 60) + 4096); }},
+        {"{f_sfixed64 = -3}", [](kinds::All& m) { m.set_f_sfixed64(-3); }},
+        {"{f_sfixed32 = -3}", [](kinds::All& m) { m.set_f_sfixed32(-3); }},
+        {"{f_fixed32 = 0xdeadbeef}", [](kinds::All& m) { m.set_f_fixed32(0xdeadbeefu); }},
+        {"{f_float = 0, f_double = 0, f_int32 = 0, f_string = '', f_bool = false, f_enum = 'COLOR_UNSPECIFIED'}",
+         [](kinds::All&) {}},
+        {"{f_double = -0.0}", [](kinds::All& m) { m.set_f_double(-0.0); }},
+        {"{f_float = 1e-50}", [](kinds::All& m) { m.set_f_float(static_cast<float>(1e-50)); }},
+        // x86 makes 0/0 a NaN with the sign bit set
+        {"{f_float = 0/0}",
+         [](kinds::All& m) { m.set_f_float(std::copysign(std::numeric_limits<float>::quiet_NaN(), -1.0f)); }},
+        {"{f_double = math.huge}", [](kinds::All& m) { m.set_f_double(HUGE_VAL); }},
+        {"{f_double = '2.5'}", [](kinds::All& m) { m.set_f_double(2.5); }},
+        {"{f_string = 12}", [](kinds::All& m) { m.set_f_string("12"); }},
+        {"{f_enum = -3}", [](kinds::All& m) { m.set_f_enum(kinds::BLUE); }},
+        {"{f_enum = 7}", [](kinds::All& m) { m.set_f_enum(static_cast<kinds::Color>(7)); }},
+        {"{f_optional = 0}", [](kinds::All& m) { m.set_f_optional(0); }},
+        {"{o_number = 0}", [](kinds::All& m) { m.set_o_number(0); }},
+        {"{f_message = {}}", [](kinds::All& m) { m.mutable_f_message(); }},
+        {"{far_field = -9}", [](kinds::All& m) { m.set_far_field(-9); }},
+        {"{r_sint64 = {-1, 1, '#-9223372036854775808'}}",
+         [](kinds::All& m) {
+             m.add_r_sint64(-1);
+             m.add_r_sint64(1);
+             m.add_r_sint64(INT64_MIN);
+         }},
+        {"{r_string = {string.rep('s', 20000), ''}}",
+         [](kinds::All& m) {
+             m.add_r_string(std::string(20000, 's'));
+             m.add_r_string("");
+         }},
+        {"{nested = {deep = {back = {f_bytes = string.rep('b', 300000)}}}}",
+         [](kinds::All& m) { m.mutable_nested()->mutable_deep()->mutable_back()->set_f_bytes(std::string(300000, 'b')); }},
+    };
+    for (const Case& c : cases) {
+        kinds::All expected;
+        c.set(expected);
+        ASSERT_EQ(lua.Run(std::string("bytes = pb.encode('kinds.All', ") + c.table + ")"), "") << c.table;
+        EXPECT_EQ(pb::testing::Hex(GetBytes("bytes")), pb::testing::Hex(expected.SerializeAsString())) << c.table;
+    }
+}
+
+// Every cut and many corruptions of a valid message decode or fail cleanly.
+TEST_F(PbTest, DamagedBytesNeverRaise) {
+    ASSERT_EQ(lua.Run(std::string(kFullTable) + "bytes = pb.encode('kinds.All', full)"), "");
+    std::string bytes = GetBytes("bytes");
+    std::vector<std::string> inputs;
+    for (size_t n = 0; n < bytes.size(); ++n) inputs.push_back(bytes.substr(0, n));
+    uint32_t seed = 1;
+    for (int i = 0; i < 2000; ++i) {
+        std::string damaged = bytes;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
+        }
+        inputs.push_back(damaged);
+    }
+    lua_State* L = lua.L;
+    int failures = 0;
+    for (const std::string& in : inputs) {
+        lua_getglobal(L, "pb");
+        lua_getfield(L, -1, "decode");
+        lua_pushliteral(L, "kinds.All");
+        lua_pushlstring(L, in.data(), in.size());
+        ASSERT_EQ(lua_pcall(L, 2, 2, 0), 0) << lua_tostring(L, -1);
+        if (lua_isnil(L, -2)) {
+            ++failures;
+            ASSERT_TRUE(lua_isstring(L, -1));
+        } else {
+            ASSERT_TRUE(lua_istable(L, -2));
+        }
+        lua_settop(L, 0);
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST_F(PbTest, MapsRoundTripThroughBothSides) {
