@@ -297,6 +297,9 @@ end
 local busy = false
 
 return function(name, t)
+  if type(name) ~= "string" then
+    error("bad argument #1 to 'encode' (string expected, got " .. type(name) .. ")", 2)
+  end
   local plan = findPlan(name)
   if type(t) ~= "table" then
     error("bad argument #2 to 'encode' (table expected, got " .. type(t) .. ")", 2)

@@ -18,7 +18,7 @@ namespace {
 
 using testing::LuaTestState;
 
-namespace pb::testing {
+// Hex digits for readable failures; long strings keep their two ends.
 std::string Hex(const std::string& bytes) {
     static const char kDigits[] = "0123456789abcdef";
     std::string out;
@@ -26,9 +26,9 @@ std::string Hex(const std::string& bytes) {
         out.push_back(kDigits[c >> 4]);
         out.push_back(kDigits[c & 15]);
     }
-    return out.size() > 400 ? out.substr(0, 200) + "..." + out.substr(out.size() - 200) + " (" + std::to_string(bytes.size()) + " bytes)" : out;
+    if (out.size() <= 400) return out;
+    return out.substr(0, 200) + "..." + out.substr(out.size() - 200) + " (" + std::to_string(bytes.size()) + " bytes)";
 }
-} // namespace pb::testing
 
 // A table with every kind of field set, each map with a single entry so that
 // the serialization is deterministic.
@@ -233,7 +233,7 @@ TEST_F(PbTest, ScalarEdgesMatchCppBytes) {
         kinds::All expected;
         c.set(expected);
         ASSERT_EQ(lua.Run(std::string("bytes = pb.encode('kinds.All', ") + c.table + ")"), "") << c.table;
-        EXPECT_EQ(pb::testing::Hex(GetBytes("bytes")), pb::testing::Hex(expected.SerializeAsString())) << c.table;
+        EXPECT_EQ(Hex(GetBytes("bytes")), Hex(expected.SerializeAsString())) << c.table;
     }
 }
 
