@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,43 +60,51 @@ Fixture& Shared() {
     return f;
 }
 
-void BM_WebRequestFileDownload(benchmark::State& state) {
-    Fixture& f = Shared();
-    for (auto _ : state) {
-        engine::WebRequest r(f.url, "GET");
-        r.SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(f.out));
-        r.SendWebRequest();
-        while (!r.isDone()) engine::WebRequestSystem::Get().Step();
-        if (r.result() != engine::WebRequest::Result::Success || r.downloadedBytes() != kSize) {
-            state.SkipWithError(("download failed: " + r.error()).c_str());
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+double DownloadWithWebRequest(Fixture& f, std::string* error) {
+    auto start = std::chrono::steady_clock::now();
+    engine::WebRequest r(f.url, "GET");
+    r.SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(f.out));
+    r.SendWebRequest();
+    while (!r.isDone()) engine::WebRequestSystem::Get().Step();
+    if (r.result() != engine::WebRequest::Result::Success || r.downloadedBytes() != kSize) *error = r.error();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_CurlCommandLine(benchmark::State& state) {
-    Fixture& f = Shared();
+double DownloadWithCurl(Fixture& f, std::string* error) {
     std::string out = f.out.string();
+    auto start = std::chrono::steady_clock::now();
+    const char* argv[] = {"curl", "-s", "-f", "-o", out.c_str(), f.url.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        *error = "cannot run curl";
+        return 0;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) *error = "curl failed";
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both clients in turn in every iteration, so a busy machine slows both alike.
+void BM_Download256MB(benchmark::State& state) {
+    Fixture& f = Shared();
+    double ours = 0, curl = 0;
     for (auto _ : state) {
-        const char* argv[] = {"curl", "-s", "-f", "-o", out.c_str(), f.url.c_str(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("cannot run curl");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("curl failed");
+        std::string error;
+        ours += DownloadWithWebRequest(f, &error);
+        curl += DownloadWithCurl(f, &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+    double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
+    state.counters["webrequest_MBps"] = mb / ours;
+    state.counters["curl_MBps"] = mb / curl;
+    state.counters["ratio"] = curl / ours;
 }
 
-BENCHMARK(BM_WebRequestFileDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Download256MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 }  // namespace
 
