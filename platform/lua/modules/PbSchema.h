@@ -33,7 +33,7 @@ const char* FieldTypeName(FieldType type);
 // A field as the codecs use it. Names are interned in the schema's name list,
 // which the module mirrors as a Lua table; nameIndex is the 1-based slot.
 struct PbField {
-    std::string name;
+    // What the decoder reads per field comes first, to share a cache line.
     int32_t number = 0;
     FieldType type = FieldType::Int32;
     uint8_t wireType = kVarint;
@@ -48,6 +48,7 @@ struct PbField {
     int nameIndex = 0;
     const PbType* message = nullptr; // message and map-entry fields (null: type not loaded)
     const PbEnum* enumType = nullptr;
+    std::string name;
     std::string typeName;        // ".pkg.Msg" for messages and enums, else the scalar name
     // The encoded tag for the natural wire type and, for packable fields, the packed one.
     uint8_t tag[5] = {};
