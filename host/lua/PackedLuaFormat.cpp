@@ -16,7 +16,8 @@ std::string XorWithKey(std::string_view bytes) {
 
 std::string HeadSizeField(int64_t indexLength) {
     if (indexLength < 1 || indexLength > kMaxIndexLength)
-        throw std::length_error("index stream of " + std::to_string(indexLength) + " bytes does not fit the head-size field");
+        throw std::length_error("index stream of " + std::to_string(indexLength) +
+                                " bytes does not fit the head-size field");
     std::string text = std::to_string(indexLength * kMultiplier + kAddend);
     text.resize(kHeadSizeLength, ' ');
     return XorWithKey(text);

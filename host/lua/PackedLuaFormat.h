@@ -19,8 +19,7 @@ static_assert(kKey.size() == 27);
 inline constexpr int32_t kMultiplier = 7;
 inline constexpr int32_t kAddend = 3571;
 // Longest index stream whose field still fits a 32-bit integer.
-inline constexpr int64_t kMaxIndexLength =
-    (int64_t{std::numeric_limits<int32_t>::max()} - kAddend) / kMultiplier;
+inline constexpr int64_t kMaxIndexLength = (int64_t{std::numeric_limits<int32_t>::max()} - kAddend) / kMultiplier;
 
 // The scrambled field for an index stream of indexLength bytes: the decimal digits of
 // L × M + A padded with blanks to 16 bytes, XORed with the key.

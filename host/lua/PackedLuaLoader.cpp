@@ -32,7 +32,8 @@ std::vector<uint8_t> ReadBundle(const std::string& filePath) {
 int32_t EntryInt(const rapidjson::Value& e, const char* name, size_t index) {
     auto it = e.FindMember(name);
     if (it == e.MemberEnd() || !it->value.IsInt())
-        throw PackedLuaError("packed Lua index entry " + std::to_string(index) + " has no 32-bit integer \"" + name + "\"");
+        throw PackedLuaError("packed Lua index entry " + std::to_string(index) + " has no 32-bit integer \"" + name +
+                             "\"");
     return it->value.GetInt();
 }
 
@@ -45,9 +46,10 @@ PackedLuaLoader::PackedLuaLoader(std::vector<uint8_t> bytes) : _fileData(std::mo
 void PackedLuaLoader::Setup() {
     const int64_t fileSize = static_cast<int64_t>(_fileData.size());
     if (fileSize < HeadSizeLength)
-        throw PackedLuaError("packed Lua bundle of " + std::to_string(fileSize) + " bytes is shorter than its head-size field");
-    std::string headText = PackedLuaFormat::XorField(
-        std::string_view(reinterpret_cast<const char*>(_fileData.data()), HeadSizeLength));
+        throw PackedLuaError("packed Lua bundle of " + std::to_string(fileSize) +
+                             " bytes is shorter than its head-size field");
+    std::string headText =
+        PackedLuaFormat::XorField(std::string_view(reinterpret_cast<const char*>(_fileData.data()), HeadSizeLength));
     LogUtil::Log("headSizeString : " + headText);
     std::optional<int64_t> length = PackedLuaFormat::IndexLength(headText);
     if (!length) throw PackedLuaError("packed Lua head-size field is not a decimal number");
@@ -65,8 +67,9 @@ void PackedLuaLoader::Setup() {
     rapidjson::Document doc;
     doc.Parse(index->data(), index->size());
     if (doc.HasParseError())
-        throw PackedLuaError(std::string("packed Lua index is not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                             " at " + std::to_string(doc.GetErrorOffset()));
+        throw PackedLuaError(std::string("packed Lua index is not JSON: ") +
+                             rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
+                             std::to_string(doc.GetErrorOffset()));
     if (!doc.IsArray()) throw PackedLuaError("packed Lua index is not a JSON array");
 
     const int64_t bodyStart = int64_t{HeadSizeLength} + _headDataLength;
@@ -102,11 +105,12 @@ std::optional<std::string> PackedLuaLoader::LoadLuaFile(std::string& filePath) c
     auto it = _luaInfoDict.find(key);
     if (it == _luaInfoDict.end()) return std::nullopt;
     const LuaFileInfo& info = it->second;
-    const size_t start = static_cast<size_t>(HeadSizeLength) + static_cast<size_t>(_headDataLength) +
-                         static_cast<size_t>(info.offset);
+    const size_t start =
+        static_cast<size_t>(HeadSizeLength) + static_cast<size_t>(_headDataLength) + static_cast<size_t>(info.offset);
     std::string source;
     std::string error;
-    if (!LzmaUtil::Decode(std::span<const uint8_t>(_fileData.data() + start, static_cast<size_t>(info.size)), source, error)) {
+    if (!LzmaUtil::Decode(std::span<const uint8_t>(_fileData.data() + start, static_cast<size_t>(info.size)), source,
+                          error)) {
         LogUtil::Error(key + ": " + error);
         return std::nullopt;
     }

@@ -42,9 +42,7 @@ struct PackedLuaLoaderTest : ::testing::Test {
     }
 };
 
-std::string SmallBundle() {
-    return pack::WritePackedLua({{"m.lua", "return 1"}, {"ui/main.lua", "return 'main'"}});
-}
+std::string SmallBundle() { return pack::WritePackedLua({{"m.lua", "return 1"}, {"ui/main.lua", "return 'main'"}}); }
 
 // A bundle whose plain head-size text is headText (16 bytes) over the index and body.
 std::string WithHead(std::string_view headText, std::string_view bundle) {
@@ -54,9 +52,7 @@ std::string WithHead(std::string_view headText, std::string_view bundle) {
     return out;
 }
 
-std::string PlainHead(std::string_view bundle) {
-    return Format::XorField(bundle.substr(0, Format::kHeadSizeLength));
-}
+std::string PlainHead(std::string_view bundle) { return Format::XorField(bundle.substr(0, Format::kHeadSizeLength)); }
 
 std::string Load(const PackedLuaLoader& loader, std::string name) {
     auto r = loader.LoadLuaFile(name);
@@ -66,7 +62,10 @@ std::string Load(const PackedLuaLoader& loader, std::string name) {
 TEST_F(PackedLuaLoaderTest, FixtureServesModulesByTheirBundleKeys) {
     PackedLuaLoader loader{std::string(PACKED_LUA_FIXTURE)};
     EXPECT_EQ(loader.luaInfoDict().size(), 4u);
-    struct Case { const char* name; const char* key; };
+    struct Case {
+        const char* name;
+        const char* key;
+    };
     for (auto c : {Case{"LuaGameEntry", "LuaGameEntry.lua"}, Case{"ui\\main", "ui/main.lua"},
                    Case{"ui\\\\main", "ui/main.lua"}, Case{"ui/main", "ui/main.lua"},
                    Case{"ui\\widgets\\button", "ui/widgets/button.lua"}, Case{"a.b", "a.b.lua"}}) {
@@ -85,9 +84,10 @@ TEST_F(PackedLuaLoaderTest, FixtureServesModulesByTheirBundleKeys) {
 TEST_F(PackedLuaLoaderTest, LoaderOnARealEnvironmentMakesRequireWork) {
     auto env = lua::Env::Create();
     env->AddLoader(PackedLuaLoader::MakeLoader(std::make_shared<PackedLuaLoader>(std::string(PACKED_LUA_FIXTURE))));
-    env->DoChunk("local e = require('LuaGameEntry')\n"
-                 "result = e.name .. ',' .. e.main .. ',' .. e.button .. ',' .. require('a.b')",
-                 "test", lua::Table());
+    env->DoChunk(
+        "local e = require('LuaGameEntry')\n"
+        "result = e.name .. ',' .. e.main .. ',' .. e.button .. ',' .. require('a.b')",
+        "test", lua::Table());
     EXPECT_EQ(env->Globals().Get<std::string>("result"), "LuaGameEntry,ui/main,Spin,a.b");
     EXPECT_THROW(env->DoChunk("require('ui.main')", "test", lua::Table()), lua::LuaError);
 }
@@ -107,7 +107,10 @@ TEST_F(PackedLuaLoaderTest, HeadSizeFieldWithBlanksAnywhereReadsTheSameNumber) {
     std::string spread;
     for (size_t i = 0, left = pad; i < digits.size(); ++i) {
         spread += digits[i];
-        if (left > 0 && i + 1 < digits.size()) { spread += ' '; --left; }
+        if (left > 0 && i + 1 < digits.size()) {
+            spread += ' ';
+            --left;
+        }
         if (i + 1 == digits.size()) spread += std::string(Format::kHeadSizeLength - spread.size(), ' ');
     }
     heads.push_back(spread);
@@ -161,7 +164,11 @@ TEST_F(PackedLuaLoaderTest, BadBundlesFailConstructionWithAtMostOneErrorLine) {
     auto Assemble = [](const std::string& stream) {
         return pack::AssemblePackedLua(Format::HeadSizeField(stream.size()), stream, "");
     };
-    struct Case { const char* what; std::string bundle; const char* expect; };
+    struct Case {
+        const char* what;
+        std::string bundle;
+        const char* expect;
+    };
     const Case cases[] = {
         {"shorter than the head field", good.substr(0, 10), "shorter than its head-size field"},
         {"head not a number", WithHead("12a4            ", good), "not a decimal number"},
@@ -172,7 +179,8 @@ TEST_F(PackedLuaLoaderTest, BadBundlesFailConstructionWithAtMostOneErrorLine) {
         {"head gives zero length", WithHead("3571            ", good), "index of 0 bytes does not fit"},
         {"head above 32 bits", WithHead("99999999999     ", good), "not a decimal number"},
         {"head past the end", WithHead("2147483647      ", good), "index of 306782868 bytes does not fit"},
-        {"index stream truncated", Assemble(index.substr(0, index.size() - 3)), "does not decode / LZMA stream is truncated"},
+        {"index stream truncated", Assemble(index.substr(0, index.size() - 3)),
+         "does not decode / LZMA stream is truncated"},
         {"index properties corrupt", Assemble(corruptIndex), "does not decode / LZMA properties are invalid"},
         {"index data corrupt", Assemble(garbledIndex), "does not decode / LZMA data is corrupt"},
         {"index not JSON", WithIndex("not json", body), "is not JSON"},
@@ -189,9 +197,10 @@ TEST_F(PackedLuaLoaderTest, BadBundlesFailConstructionWithAtMostOneErrorLine) {
          "integer \"size\""},
         {"offset negative", WithIndex("[{\"path\":\"m.lua\",\"offset\":-1,\"size\":" + n + "}]", body), "lies outside"},
         {"size negative", WithIndex("[{\"path\":\"m.lua\",\"offset\":0,\"size\":-1}]", body), "lies outside"},
-        {"entry past the end", WithIndex("[{\"path\":\"m.lua\",\"offset\":1,\"size\":" + n + "}]", body), "lies outside"},
-        {"entry far past the end",
-         WithIndex("[{\"path\":\"m.lua\",\"offset\":2147483647,\"size\":2147483647}]", body), "lies outside"},
+        {"entry past the end", WithIndex("[{\"path\":\"m.lua\",\"offset\":1,\"size\":" + n + "}]", body),
+         "lies outside"},
+        {"entry far past the end", WithIndex("[{\"path\":\"m.lua\",\"offset\":2147483647,\"size\":2147483647}]", body),
+         "lies outside"},
     };
     for (const Case& c : cases) {
         LogLines errors(engine::LogType::Error);
@@ -215,8 +224,8 @@ TEST_F(PackedLuaLoaderTest, FileStreamThatDoesNotDecodeGivesOneErrorLineAndNothi
     for (int i = 0; i < 8; ++i) huge[5 + i] = i == 4 ? 1 : 0;  // announces 4 GiB
     const std::string body = good + garbled + huge.substr(0, 13) + good.substr(0, good.size() - 4);
     auto entry = [](const char* path, size_t offset, size_t size) {
-        return "{\"path\":\"" + std::string(path) + "\",\"offset\":" + std::to_string(offset) + ",\"size\":" +
-               std::to_string(size) + "}";
+        return "{\"path\":\"" + std::string(path) + "\",\"offset\":" + std::to_string(offset) +
+               ",\"size\":" + std::to_string(size) + "}";
     };
     size_t at = 0;
     std::string json = "[" + entry("good.lua", at, good.size());

@@ -77,7 +77,8 @@ struct LogLines {
 std::string SampleText() {
     std::string text;
     EXPECT_TRUE(engine::ReadWholeFile(CORVINA_SOURCE_DIR "/host/lua/testdata/packed_lua/LuaGameEntry.lua", text));
-    for (int i = 0; i < 30000; ++i) text += "local slot" + std::to_string(i) + " = { reel = " + std::to_string(i % 5) + " }\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "local slot" + std::to_string(i) + " = { reel = " + std::to_string(i % 5) + " }\n";
     return text;
 }
 
@@ -128,7 +129,11 @@ TEST_F(LzmaUtilTest, BadStreamsGiveOneErrorLineAndNothing) {
     for (size_t i = 13; i < corrupt.size(); ++i) corrupt[i] = static_cast<char>(corrupt[i] ^ 0x3c);
     std::string announces4G = good;
     for (int i = 0; i < 8; ++i) announces4G[5 + i] = i == 4 ? 1 : 0;
-    struct Case { const char* what; std::string stream; const char* expect; };
+    struct Case {
+        const char* what;
+        std::string stream;
+        const char* expect;
+    };
     const Case cases[] = {
         {"empty", "", "shorter than its 13-byte header"},
         {"header only in part", good.substr(0, 12), "shorter than its 13-byte header"},
@@ -149,7 +154,8 @@ TEST_F(LzmaUtilTest, BadStreamsGiveOneErrorLineAndNothing) {
         ASSERT_TRUE(engine::WriteFileAtomic((dir.path / "bad.lzma").string(), c.stream));
         EXPECT_FALSE(LzmaUtil::DecompressFileToString((dir.path / "bad.lzma").string()).has_value()) << c.what;
         EXPECT_EQ(logs.Count(engine::LogType::Error), 3u) << c.what;
-        EXPECT_NE(logs.lines.back().second.find(c.expect), std::string::npos) << c.what << ": " << logs.lines.back().second;
+        EXPECT_NE(logs.lines.back().second.find(c.expect), std::string::npos)
+            << c.what << ": " << logs.lines.back().second;
     }
     LogLines logs;
     EXPECT_FALSE(LzmaUtil::DecompressFileToString((dir.path / "missing.lzma").string()).has_value());
@@ -232,10 +238,11 @@ TEST_F(LzmaUtilTest, ReachableFromLua) {
     const std::string stream = XzLzma("return 42", dir.path);
     auto env = lua::Env::Create();
     env->Globals().Set("stream", stream);
-    env->DoChunk("text = Corvina.LzmaUtil.DecompressBytesToString(stream)\n"
-                 "bytes = Corvina.LzmaUtil.DecompressBytes(stream)\n"
-                 "bad = Corvina.LzmaUtil.DecompressBytes('short') == nil",
-                 "test", lua::Table());
+    env->DoChunk(
+        "text = Corvina.LzmaUtil.DecompressBytesToString(stream)\n"
+        "bytes = Corvina.LzmaUtil.DecompressBytes(stream)\n"
+        "bad = Corvina.LzmaUtil.DecompressBytes('short') == nil",
+        "test", lua::Table());
     EXPECT_EQ(env->Globals().Get<std::string>("text"), "return 42");
     EXPECT_EQ(env->Globals().Get<std::string>("bytes"), "return 42");
     EXPECT_TRUE(env->Globals().Get<bool>("bad"));

@@ -34,7 +34,10 @@ struct TempDir {
     fs::path path;
 };
 
-struct Vector { const char* input; const char* digest; };
+struct Vector {
+    const char* input;
+    const char* digest;
+};
 // RFC 1321, appendix A.5.
 constexpr Vector kRfc1321[] = {
     {"", "d41d8cd98f00b204e9800998ecf8427e"},
@@ -63,7 +66,10 @@ TEST(SecurityUtil, Md5TruncatesToSizeDigits) {
     TempDir dir;
     const std::string file = dir.File("abc", "abc");
     const std::string full = "900150983cd24fb0d6963f7d28e17f72";
-    struct Case { int size; std::string expect; };
+    struct Case {
+        int size;
+        std::string expect;
+    };
     for (const Case& c : {Case{8, full.substr(0, 8)}, Case{1, "9"}, Case{32, full}, Case{0, full}, Case{-3, full}}) {
         EXPECT_EQ(SecurityUtil::Md5(std::string_view("abc"), c.size), c.expect) << c.size;
         EXPECT_EQ(SecurityUtil::Md5File(file, c.size), c.expect) << c.size;
@@ -84,7 +90,8 @@ TEST(SecurityUtil, XorAppliesTheKeyCyclicallyAndTwiceRestores) {
     std::mt19937 rng(7);
     std::string random(10007, '\0');
     for (char& c : random) c = static_cast<char>(rng());
-    for (std::string_view key : {std::string_view("K"), std::string_view("密钥-key"), std::string_view("0123456789abcdefXYZ")}) {
+    for (std::string_view key :
+         {std::string_view("K"), std::string_view("密钥-key"), std::string_view("0123456789abcdefXYZ")}) {
         std::vector<uint8_t> once = SecurityUtil::Xor(Span(random), key);
         EXPECT_NE(Text(once), random);
         EXPECT_EQ(Text(SecurityUtil::Xor(once, key)), random) << key;
@@ -115,11 +122,12 @@ TEST(SecurityUtil, ReachableFromLua) {
     static bool exposed = (ExposeSecurityUtil(lua::Registry::Get()), true);
     (void)exposed;
     auto env = lua::Env::Create();
-    env->DoChunk("local S = Corvina.SecurityUtil\n"
-                 "full = S.Md5('abc'); short = S.Md5('abc', 8)\n"
-                 "restored = S.Xor(S.Xor('slot data', 'key'), 'key')\n"
-                 "ok, err = pcall(S.Xor, 'data', '')",
-                 "test", lua::Table());
+    env->DoChunk(
+        "local S = Corvina.SecurityUtil\n"
+        "full = S.Md5('abc'); short = S.Md5('abc', 8)\n"
+        "restored = S.Xor(S.Xor('slot data', 'key'), 'key')\n"
+        "ok, err = pcall(S.Xor, 'data', '')",
+        "test", lua::Table());
     EXPECT_EQ(env->Globals().Get<std::string>("full"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(env->Globals().Get<std::string>("short"), "90015098");
     EXPECT_EQ(env->Globals().Get<std::string>("restored"), "slot data");

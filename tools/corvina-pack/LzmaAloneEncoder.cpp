@@ -16,7 +16,8 @@ struct StreamEnd {
 
 std::string LzmaAloneEncode(std::string_view data, uint32_t preset) {
     lzma_options_lzma options;
-    if (lzma_lzma_preset(&options, preset)) throw std::runtime_error("unsupported LZMA preset " + std::to_string(preset));
+    if (lzma_lzma_preset(&options, preset))
+        throw std::runtime_error("unsupported LZMA preset " + std::to_string(preset));
     uint32_t dict = LZMA_DICT_SIZE_MIN;
     while (dict < data.size() && dict < options.dict_size) dict *= 2;
     options.dict_size = std::min(dict, options.dict_size);
@@ -35,7 +36,8 @@ std::string LzmaAloneEncode(std::string_view data, uint32_t preset) {
         lzma_ret r = lzma_code(&s, LZMA_FINISH);
         total = out.size() - s.avail_out;
         if (r == LZMA_STREAM_END) break;
-        if (r != LZMA_OK) throw std::runtime_error("LZMA encoder failed with code " + std::to_string(static_cast<int>(r)));
+        if (r != LZMA_OK)
+            throw std::runtime_error("LZMA encoder failed with code " + std::to_string(static_cast<int>(r)));
         if (s.avail_out == 0) out.resize(out.size() * 2);
     }
     out.resize(total);

@@ -45,7 +45,8 @@ std::string WritePackedLua(const std::vector<LuaSource>& files, uint32_t preset)
     for (const LuaSource& f : files) {
         if (!seen.insert(f.path).second) throw std::runtime_error("path " + f.path + " appears twice");
         std::string stream = LzmaAloneEncode(f.source, preset);
-        if (static_cast<int64_t>(body.size()) > kMax || static_cast<int64_t>(stream.size()) > kMax - static_cast<int64_t>(body.size()))
+        if (static_cast<int64_t>(body.size()) > kMax ||
+            static_cast<int64_t>(stream.size()) > kMax - static_cast<int64_t>(body.size()))
             throw std::runtime_error("bundle body outgrows 32-bit offsets at " + f.path);
         w.StartObject();
         w.Key("path");
