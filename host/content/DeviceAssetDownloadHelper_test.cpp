@@ -1,0 +1,255 @@
+#include "host/content/DeviceAssetDownloadHelper.h"
+
+#include <gtest/gtest.h>
+
+#include "host/content/DeviceAssetDownloadHelper_test.h"
+#include "platform/assets/BundleFile.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Registry.h"
+
+namespace Corvina {
+namespace {
+
+using testing::DownloadTestBed;
+using testing::Md5Hex;
+namespace fs = std::filesystem;
+
+std::string Bytes(size_t n, unsigned seed) { return engine::testing::SampleText(n, seed); }
+
+TEST(DeviceAssetDownloadHelper, GroupOfABundleAndAFileArrivesInTheCache) {
+    DownloadTestBed bed("dl-group");
+    std::string bundle = testing::MakeDownloadBundle(20000, 1), other = Bytes(5000, 2);
+    bed.WriteFileLists({bed.Publish("lobby", bundle)}, {bed.Publish("news.json", other)});
+    DeviceAssetDownloadHelper helper;
+    int finished = 0;
+    std::vector<std::pair<std::string, std::string>> ready;
+    auto group = helper.DownloadFiles({"lobby", "news.json"}, [&] { ++finished; },
+                                      [&](const std::string& a, const std::string& b) { ready.emplace_back(a, b); });
+    EXPECT_EQ(group->TotalSize(), static_cast<int32_t>(bundle.size() + other.size()));
+    EXPECT_FALSE(group->HasFinished());
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    bed.Frames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(group->DownloadedSize(), group->TotalSize());
+    EXPECT_EQ(bed.Cached("news.json"), other);
+    auto f = engine::bundle::BundleFile::Open(bed.CachePath("lobby"), nullptr);
+    ASSERT_TRUE(f) << "the bundle is in the cache";
+    EXPECT_EQ(f->form(), engine::bundle::Form::Runtime);
+    ASSERT_EQ(ready.size(), 1u) << "only the bundle has a ready callback";
+    EXPECT_EQ(ready[0].first, Md5Hex(bundle));
+    EXPECT_EQ(ready[0].second, Md5Hex(bed.Cached("lobby")));
+    EXPECT_FALSE(fs::exists(bed.TempPath("lobby")));
+    EXPECT_FALSE(fs::exists(bed.TempPath("news.json")));
+    EXPECT_FALSE(helper.IsDownloading("lobby"));
+}
+
+TEST(DeviceAssetDownloadHelper, PartialFileResumesWithRange) {
+    DownloadTestBed bed("dl-range");
+    std::string file = Bytes(5000, 3);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    fs::create_directories(bed.TempPath(""));
+    engine::testing::WriteBytes(bed.TempPath("a.bin"), file.substr(0, 1000));
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    auto reqs = bed.Requests("a.bin");
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].range, "bytes=1000-");
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
+TEST(DeviceAssetDownloadHelper, CompletePartialIsMovedWithoutARequest) {
+    DownloadTestBed bed("dl-complete");
+    std::string file = Bytes(3000, 4);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    fs::create_directories(bed.TempPath(""));
+    engine::testing::WriteBytes(bed.TempPath("a.bin"), file);
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    EXPECT_TRUE(bed.Requests("a.bin").empty());
+    EXPECT_EQ(bed.CountLines("File Has Been Downloaded!!!"), 1u);
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
+TEST(DeviceAssetDownloadHelper, WrongBytesNeverReachTheCache) {
+    // A stale partial of an older version, then a server that sends wrong bytes twice.
+    DownloadTestBed bed("dl-wrong");
+    std::string file = Bytes(8000, 5), old = Bytes(8000, 6);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    fs::create_directories(bed.TempPath(""));
+    engine::testing::WriteBytes(bed.TempPath("a.bin"), old.substr(0, 3000));
+    bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::Garbage, 0, 0, 0, 2});
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    bool sawWrongInCache = false;
+    ASSERT_TRUE(bed.RunUntil([&] {
+        if (fs::exists(bed.CachePath("a.bin")) && bed.Cached("a.bin") != file) sawWrongInCache = true;
+        return group->HasCompleted();
+    }));
+    EXPECT_FALSE(sawWrongInCache);
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+    auto reqs = bed.Requests("a.bin");
+    ASSERT_EQ(reqs.size(), 3u) << "stale partial + garbage, garbage, then the right bytes";
+    EXPECT_EQ(reqs[0].range, "bytes=3000-");
+    EXPECT_EQ(reqs[1].range, "") << "the bad partial was deleted: start over";
+    EXPECT_EQ(reqs[2].range, "");
+    EXPECT_GE(bed.CountLines("does not match its file list"), 2u);
+}
+
+TEST(DeviceAssetDownloadHelper, ServerIgnoringRangeRestartsThePartial) {
+    DownloadTestBed bed("dl-norange");
+    std::string file = Bytes(6000, 7);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    fs::create_directories(bed.TempPath(""));
+    engine::testing::WriteBytes(bed.TempPath("a.bin"), file.substr(0, 2500));
+    bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::IgnoreRange});
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+    EXPECT_EQ(bed.Requests("a.bin").size(), 1u) << "the 200 reply replaced the partial in one go";
+}
+
+TEST(DeviceAssetDownloadHelper, FailedTriesRetryThreeSecondsApartAndCountAgainstTheLink) {
+    DownloadTestBed bed("dl-retry");
+    LinkManager::Me().RegisterLink(bed.server().baseUrl());  // two links: errors count
+    std::string file = Bytes(2000, 8);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    std::string path = bed.RemoteUrlPath("a.bin", file);
+    bed.server().faults().Add({path, contentserver::FaultKind::Status, 0, 503, 0, 2});
+    DeviceAssetDownloadHelper helper;
+    std::vector<double> times;
+    size_t seen = 0;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] {
+        size_t n = bed.Requests("a.bin").size();
+        for (; seen < n; ++seen) times.push_back(bed.Now());
+        return group->HasCompleted();
+    }));
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_GE(times[1] - times[0], 3.0 - 0.05);
+    EXPECT_GE(times[2] - times[1], 3.0 - 0.05);
+    EXPECT_LT(times[2] - times[0], 6.0 + 1.0);
+    EXPECT_EQ(LinkManager::Me().currentErrorTime, 2);
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
+TEST(DeviceAssetDownloadHelper, SharedBundleDownloadsOnceAndCompletesEachGroup) {
+    DownloadTestBed bed("dl-shared");
+    std::string shared = testing::MakeDownloadBundle(30000, 9), a = Bytes(1000, 10), b = Bytes(1500, 11);
+    bed.WriteFileLists({bed.Publish("common", shared), bed.Publish("a.bin", a), bed.Publish("b.bin", b)});
+    DeviceAssetDownloadHelper helper;
+    int doneA = 0, doneB = 0, readyA = 0, readyB = 0;
+    auto ga = helper.DownloadFiles({"common", "a.bin"}, [&] { ++doneA; }, [&](auto&, auto&) { ++readyA; });
+    auto gb = helper.DownloadFiles({"b.bin", "common"}, [&] { ++doneB; }, [&](auto&, auto&) { ++readyB; });
+    ASSERT_TRUE(bed.RunUntil([&] { return ga->HasCompleted() && gb->HasCompleted(); }));
+    bed.Frames(5);
+    EXPECT_EQ(doneA, 1);
+    EXPECT_EQ(doneB, 1);
+    EXPECT_EQ(readyA, 1);
+    EXPECT_EQ(readyB, 1) << "both callers hear about the shared bundle";
+    EXPECT_EQ(bed.Requests("common").size(), 1u);
+}
+
+TEST(DeviceAssetDownloadHelper, AtMostThreeRunAndOneStartsPerFrame) {
+    DownloadTestBed bed("dl-three");
+    std::vector<std::string> entries, names;
+    for (int i = 0; i < 5; ++i) {
+        names.push_back("f" + std::to_string(i) + ".bin");
+        entries.push_back(bed.Publish(names.back(), Bytes(4000, 20 + i)));
+        bed.server().faults().Add({"/zzz_assetbundle/package2023/" + names.back() + "_*", contentserver::FaultKind::Delay, 300});
+    }
+    bed.WriteFileLists(entries);
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles(names, nullptr, nullptr);
+    size_t maxRunning = 0;
+    bed.Frames(1);
+    EXPECT_EQ(helper.RunningCount(), 1u) << "one start per frame";
+    ASSERT_TRUE(bed.RunUntil([&] {
+        maxRunning = std::max(maxRunning, helper.RunningCount());
+        return group->HasCompleted();
+    }));
+    EXPECT_EQ(maxRunning, 3u);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(fs::exists(bed.CachePath(names[i])));
+}
+
+TEST(DeviceAssetDownloadHelper, ProgressCountsFromThePartialLength) {
+    DownloadTestBed bed("dl-progress");
+    std::string file = Bytes(2000, 30);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    fs::create_directories(bed.TempPath(""));
+    engine::testing::WriteBytes(bed.TempPath("a.bin"), file.substr(0, 400));
+    // Half of the remaining 1600 bytes, then a stall.
+    bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::Stall, 2000, 0, 800, 1});
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] { return group->DownloadedSize() == 1200; }, std::chrono::seconds(5)))
+        << group->DownloadedSize();
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
+TEST(DeviceAssetDownloadHelper, EmptyGroupIsFinishedAndCompleted) {
+    FileDownloadHandler none;
+    EXPECT_TRUE(none.HasFinished());
+    EXPECT_TRUE(none.HasCompleted());
+    EXPECT_EQ(none.TotalSize(), 0);
+    FileDownloadHandler dup({"a", "a", "b"}, {10, 10, 5}, nullptr);
+    EXPECT_EQ(dup.TotalSize(), 15) << "a repeated name counts once";
+}
+
+TEST(DeviceAssetDownloadHelper, UnsafeOrUnknownNamesAreRefused) {
+    DownloadTestBed bed("dl-names");
+    std::string file = Bytes(100, 40);
+    std::string md5 = Md5Hex(file);
+    bed.WriteFileLists({bed.Publish("ok.bin", file), "../evil|" + md5 + "|100", "sub/x.bin|" + md5 + "|100",
+                        "/abs.bin|" + md5 + "|100", "back\\\\slash|" + md5 + "|100", "badmd5.bin|../../x|100"});
+    DeviceAssetDownloadHelper helper;
+    EXPECT_EQ(bed.CountLines("refused"), 5u);
+    for (const char* bad : {"../evil", "sub/x.bin", "/abs.bin", "back\\slash", "..", "a/../b"})
+        EXPECT_THROW(helper.DownloadFiles({bad}, nullptr, nullptr), std::invalid_argument) << bad;
+    EXPECT_THROW(helper.DownloadFiles({"unknown.bin"}, nullptr, nullptr), std::invalid_argument);
+    EXPECT_EQ(helper.WaitingCount(), 0u);
+}
+
+TEST(DeviceAssetDownloadHelper, MissingOrMalformedFileListFailsCreation) {
+    DownloadTestBed bed("dl-lists");
+    EXPECT_THROW(DeviceAssetDownloadHelper(), std::runtime_error) << "no lists";
+    for (const char* bad : {"{}", "[1]", "[\"a|b\"]", "[\"a|0123456789abcdef0123456789abcdef|x\"]", "not json"}) {
+        bed.WriteFileLists({});
+        engine::testing::WriteBytes(bed.CachePath("outergame_file_list.json"), bad);
+        EXPECT_THROW(DeviceAssetDownloadHelper(), std::runtime_error) << bad;
+    }
+}
+
+TEST(DeviceAssetDownloadHelper, NoCompletionReachesAReplacedLuaEnvironment) {
+    DownloadTestBed bed("dl-lua");
+    std::string file = Bytes(3000, 50);
+    bed.WriteFileLists({bed.Publish("a.bin", file), bed.Publish("b.bin", Bytes(100, 51))});
+    ExposeFileDownloadHandler(lua::Registry::Get());
+    ExposeDeviceAssetDownloadHelper(lua::Registry::Get());
+    DeviceAssetDownloadHelper helper;
+    auto env = lua::Env::Create();
+    env->Globals().Set("helper", &helper);
+    env->DoChunk(R"(
+        done = 0
+        group = helper:DownloadFiles({"b.bin"}, function() done = done + 1 end, nil)
+        total = group.TotalSize
+    )", "test", lua::Table());
+    EXPECT_EQ(env->Globals().Get<int>("total"), 100);
+    ASSERT_TRUE(bed.RunUntil([&] { return env->Globals().Get<int>("done") == 1; }));
+
+    // A group asked for by the old environment completes after a soft restart.
+    bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::Delay, 200});
+    env->DoChunk(R"(late = helper:DownloadFiles({"a.bin"}, function() error("must not run") end, nil))", "test",
+                 lua::Table());
+    auto late = env->Globals().Get<std::shared_ptr<FileDownloadHandler>>("late");
+    env->Dispose();
+    ASSERT_TRUE(bed.RunUntil([&] { return late->HasCompleted(); }));
+    EXPECT_EQ(bed.CountLines("must not run"), 0u);
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
+}  // namespace
+}  // namespace Corvina
