@@ -1,5 +1,6 @@
 // Decoding a 64 MB LZMA-alone stream in memory (LzmaUtil::DecompressBytes, a fresh
 // buffer per call) against `xz --format=lzma -dc` on the same stream, output discarded.
+// ratio = xz's time / ours (above 1: we are faster); cpu_ratio the same in CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -52,33 +53,42 @@ Stream& Shared() {
     return s;
 }
 
-void BM_LzmaUtilDecompressBytes(benchmark::State& state) {
+// Ours and xz in turn in every iteration, the order alternating, so a busy machine
+// slows both alike; CPU times are reported beside wall-clock times.
+void BM_LzmaDecode64MB(benchmark::State& state) {
     Stream& s = Shared();
     std::span<const uint8_t> in(reinterpret_cast<const uint8_t*>(s.bytes.data()), s.bytes.size());
+    Cost ours, xz;
+    bool ok = true;
+    auto runOurs = [&] {
+        Measure(ours, [&] {
+            auto out = Corvina::LzmaUtil::DecompressBytes(in);
+            ok = ok && out && out->size() == kSize;
+        });
+    };
+    auto runXz = [&] { ok = RunQuiet({"xz", "--format=lzma", "-dc", s.path}, xz) && ok; };
+    int turn = 0;
     for (auto _ : state) {
-        auto out = Corvina::LzmaUtil::DecompressBytes(in);
-        if (!out || out->size() != kSize) {
-            state.SkipWithError("decode failed");
+        if (turn++ % 2 == 0) {
+            runOurs();
+            runXz();
+        } else {
+            runXz();
+            runOurs();
+        }
+        if (!ok) {
+            state.SkipWithError("decoding failed");
             break;
         }
-        benchmark::DoNotOptimize(out->data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
-    state.counters["ratio"] = static_cast<double>(kSize) / static_cast<double>(s.bytes.size());
+    const double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
+    state.counters["lzmautil_MBps"] = mb / ours.wall;
+    state.counters["xz_MBps"] = mb / xz.wall;
+    state.counters["ratio"] = xz.wall / ours.wall;
+    state.counters["cpu_ratio"] = xz.cpu / ours.cpu;
+    state.counters["compression"] = static_cast<double>(kSize) / static_cast<double>(s.bytes.size());
 }
 
-void BM_XzDecompress(benchmark::State& state) {
-    Stream& s = Shared();
-    for (auto _ : state) {
-        if (!RunQuiet({"xz", "--format=lzma", "-dc", s.path})) {
-            state.SkipWithError("xz failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
-}
-
-BENCHMARK(BM_LzmaUtilDecompressBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_XzDecompress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LzmaDecode64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace

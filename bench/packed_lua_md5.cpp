@@ -1,5 +1,6 @@
 // MD5 of a 256 MB file (SecurityUtil::Md5File) against `openssl md5` on the same file,
-// both from the page cache.
+// both from the page cache. ratio = openssl's time / ours (above 1: we are faster);
+// cpu_ratio the same in CPU time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,24 +38,35 @@ const std::string& BigFile() {
     return path;
 }
 
-void BM_SecurityUtilMd5File(benchmark::State& state) {
+// Ours and openssl in turn in every iteration, the order alternating, so a busy
+// machine slows both alike; CPU times are reported beside wall-clock times.
+void BM_Md5File256MB(benchmark::State& state) {
     const std::string& path = BigFile();
-    for (auto _ : state) benchmark::DoNotOptimize(Corvina::SecurityUtil::Md5File(path));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
-}
-
-void BM_OpensslMd5(benchmark::State& state) {
-    const std::string& path = BigFile();
+    Cost ours, openssl;
+    bool ok = true;
+    auto runOurs = [&] { Measure(ours, [&] { ok = Corvina::SecurityUtil::Md5File(path).size() == 32 && ok; }); };
+    auto runOpenssl = [&] { ok = RunQuiet({"openssl", "md5", path}, openssl) && ok; };
+    int turn = 0;
     for (auto _ : state) {
-        if (!RunQuiet({"openssl", "md5", path})) {
-            state.SkipWithError("openssl failed");
+        if (turn++ % 2 == 0) {
+            runOurs();
+            runOpenssl();
+        } else {
+            runOpenssl();
+            runOurs();
+        }
+        if (!ok) {
+            state.SkipWithError("digest failed");
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+    const double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
+    state.counters["md5file_MBps"] = mb / ours.wall;
+    state.counters["openssl_MBps"] = mb / openssl.wall;
+    state.counters["ratio"] = openssl.wall / ours.wall;
+    state.counters["cpu_ratio"] = openssl.cpu / ours.cpu;
 }
 
-BENCHMARK(BM_SecurityUtilMd5File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-BENCHMARK(BM_OpensslMd5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_Md5File256MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 }  // namespace
