@@ -10,4 +10,8 @@ int PackLua(int argc, char** argv);
 // content SAMPLE_DIR OUT_DIR: the application package and the content site of a game.
 int PackContent(int argc, char** argv);
 
+// bundles SRC OUT_DIR: asset bundles, manifests, asset indexes and file lists from a
+// description (docs/asset-bundle.md).
+int PackBundles(int argc, char** argv);
+
 }  // namespace pack

@@ -15,6 +15,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"lua", pack::PackLua, "lua SRC_DIR OUT.ab      pack every .lua file under SRC_DIR into a packed Lua bundle"},
+    {"bundles", pack::PackBundles, "bundles SRC OUT_DIR   asset bundles, manifests, indexes and file lists from a description"},
     {"content", pack::PackContent, "content SAMPLE_DIR OUT_DIR  the application package and the content site of a game"},
 };
 
