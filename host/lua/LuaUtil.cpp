@@ -1,11 +1,13 @@
 #include "host/lua/LuaUtil.h"
 
 #include "host/util/AppSetting.h"
+#include "host/util/CommonUtil.h"
 #include "host/util/LogUtil.h"
 
 namespace Corvina {
 
 void LuaUtil::Init(bool force) {
+    if (!CommonUtil::luaEnvSource) CommonUtil::luaEnvSource = [] { return LuaEnv.get(); };
     if (force && LuaEnv) {
         std::shared_ptr<lua::Env> old = LuaEnv;
         try {

@@ -13,6 +13,8 @@ std::string AppSetting::resUrl = "https://res-dev.corvina-games.com";
 std::string AppSetting::backupResUrl = "https://res-backup.corvina-games.com";
 std::string AppSetting::debugServerHost = "http://game-debug.corvina-games.com/";
 std::string AppSetting::localServerHost = "http://127.0.0.1:5000/";
+std::string AppSetting::supportMail = "support@corvina-games.com";
+std::string AppSetting::makerSiteUrl = "https://www.corvina-games.com";
 
 std::string AppSetting::version() {
     const std::string& p = engine::Application::platform();

@@ -46,6 +46,9 @@ public:
     // Game server bases used when the reply names none (settings).
     static std::string debugServerHost;
     static std::string localServerHost;
+    // The support mail address and the maker's web site (policy and terms pages).
+    static std::string supportMail;
+    static std::string makerSiteUrl;
 
     static std::string version();
     static std::string platform();

@@ -9,7 +9,7 @@ void RegisterHostUtilLua(lua::Registry& r) {
     ExposePackageInfo(r);
     ExposeLogUtil(r);
     ExposeCoroutineUtil(r);
-    Extensions::ExposeTimerUtil(r);
+    ExposeTimerUtil(r);
 }
 
 }  // namespace Corvina

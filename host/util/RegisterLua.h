@@ -11,12 +11,6 @@ void ExposeAppSetting(lua::Registry& r);
 void ExposePackageInfo(lua::Registry& r);
 void ExposeLogUtil(lua::Registry& r);
 void ExposeCoroutineUtil(lua::Registry& r);
-}  // namespace Corvina
-
-namespace Extensions {
 void ExposeTimerUtil(lua::Registry& r);
-}  // namespace Extensions
-
-namespace Corvina {
 
 }  // namespace Corvina

@@ -1,0 +1,103 @@
+#include "app/HostRuntime.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/RegisterAll.h"
+#include "host/boot/GameLoadMgr.h"
+#include "host/entry/GameInitialView.h"
+#include "host/entry/LaunchScene.h"
+#include "host/entry/SlotsGameManager.h"
+#include "host/util/AppSetting.h"
+#include "host/util/LogUtil.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/net/WebRequestSystem.h"
+
+namespace fs = std::filesystem;
+
+bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error) {
+    terminal_ = terminal;
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    if (ec || !fs::is_directory(o.dataDir)) {
+        error = "cannot use the data folder " + o.dataDir + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    std::string data = fs::absolute(o.dataDir).lexically_normal().string();
+    if (!o.editorDir.empty()) {
+        if (!fs::is_directory(fs::path(o.editorDir) / "LuaScript")) {
+            error = "no LuaScript folder under " + o.editorDir;
+            return false;
+        }
+        std::string project = fs::absolute(o.editorDir).lexically_normal().string();
+        std::string package = o.packageDir.empty() ? project : fs::absolute(o.packageDir).lexically_normal().string();
+        engine::Application::Configure(data, package, project, "editor");
+        Corvina::AppSetting::SetSimulatePhoneMode(false);
+    } else {
+        if (o.packageDir.empty() || !fs::is_directory(o.packageDir)) {
+            error = "the device pipeline needs --package DIR (the application package folder)";
+            return false;
+        }
+        // On a device the packaged data folder is reached as a URL.
+        std::string package = "file://" + fs::absolute(o.packageDir).lexically_normal().string();
+        engine::Application::Configure(data, package, fs::current_path().string(), "android");
+        Corvina::AppSetting::SetSimulatePhoneMode(true);
+    }
+    if (!o.centerUrl.empty()) {
+        std::string url = o.centerUrl;
+        while (!url.empty() && url.back() == '/') url.pop_back();
+        Corvina::AppSetting::url = url;
+    }
+    int level = o.logLevel == "info" ? 0 : o.logLevel == "warn" ? 1 : o.logLevel == "error" ? 2 : 3;
+    engine::Debug::SetConsoleLevel(level);
+    Corvina::LogUtil::enableLog = level <= 0;
+    Corvina::LogUtil::enableWarn = level <= 1;
+
+    RegisterAllLua();
+    Corvina::RegisterLaunchScene();
+    engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::EarlyUpdate, [] { engine::WebRequestSystem::Get().Step(); });
+    if (terminal_) engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [this] { DrawProgress(); });
+    engine::SceneManager::LoadSceneNow("GameLaunch");
+    return true;
+}
+
+void HostRuntime::Run(long long maxFrames, const std::function<bool()>& stop) {
+    engine::PlayerLoop::Get().Run(maxFrames, stop);
+}
+
+void HostRuntime::Stop() {
+    engine::PlayerLoop::Get().SendQuit();
+    if (!lastBar_.empty()) std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+void HostRuntime::DrawProgress() {
+    using Corvina::SlotsGameManager;
+    const bool booting = SlotsGameManager::Me().State() != Corvina::GameState::LuaLoading;
+    GameInitialView* view = GameInitialView::Current();
+    if (!booting || !view) {
+        if (!lastBar_.empty()) {
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+            lastBar_.clear();
+        }
+        return;
+    }
+    float p = view->ProgressValue();
+    int filled = static_cast<int>(p * 30.0f + 0.5f);
+    if (filled < 0) filled = 0;
+    if (filled > 30) filled = 30;
+    std::string state = Corvina::GameLoad::GameLoadMgr::GetStateDisplayName(Corvina::GameLoad::GameLoadMgr::Me().State());
+    char line[160];
+    std::snprintf(line, sizeof line, "\r[%s%s] %3d%% %-16s", std::string(filled, '#').c_str(),
+                  std::string(30 - filled, ' ').c_str(), static_cast<int>(p * 100.0f + 0.5f), state.c_str());
+    if (line != lastBar_) {
+        lastBar_ = line;
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+    }
+}

@@ -1,0 +1,30 @@
+#include "app/RegisterAll.h"
+
+#include "host/entry/RegisterLua.h"
+#include "host/lua/RegisterLua.h"
+#include "host/net/RegisterLua.h"
+#include "host/util/RegisterLua.h"
+#include "platform/canvas/RegisterLua.h"
+#include "platform/lua/EngineExports.h"
+#include "platform/lua/Registry.h"
+#include "platform/render/RegisterLua.h"
+#include "services/analytics/RegisterLua.h"
+#include "services/attribution/RegisterLua.h"
+#include "services/crash/RegisterLua.h"
+
+void RegisterAllLua() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = lua::Registry::Get();
+    lua::RegisterEngineLua(r);
+    engine::RegisterRenderLua(r);
+    engine::RegisterCanvasLua(r);
+    Corvina::RegisterHostUtilLua(r);
+    Corvina::RegisterHostLuaLua(r);
+    Corvina::RegisterHostNetLua(r);
+    Corvina::RegisterHostEntryLua(r);
+    Corvina::RegisterAnalyticsLua(r);
+    Corvina::RegisterAttributionLua(r);
+    Corvina::RegisterCrashLua(r);
+}

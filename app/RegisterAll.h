@@ -1,0 +1,4 @@
+#pragma once
+
+// Exposes every Lua-facing class of the host to the binding (once per process).
+void RegisterAllLua();
