@@ -9,6 +9,8 @@
 #include "host/util/LogUtil.h"
 #include "platform/core/TestEngine.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Registry.h"
 #include "platform/sdk/common/CallbackQueue.h"
 #include "platform/sdk/common/StandInTestSupport.h"
 #include "platform/sdk/crash/AppAnalytics.h"
@@ -16,6 +18,7 @@
 #include "platform/sdk/crash/CrashSuite.h"
 #include "platform/sdk/crash/Messaging.h"
 #include "services/crash/BackCrashAdapter.h"
+#include "services/crash/RegisterLua.h"
 
 namespace Corvina {
 namespace {
@@ -294,6 +297,45 @@ TEST_F(ThreadsBackCrash, MainThreadCallsRaceTheStartUpSafely) {
         EXPECT_FALSE(CrashReporter::Breadcrumbs().empty());
     }
     sdk::CallbackQueue::Clear();
+}
+
+TEST_F(ThreadsBackCrash, LuaReachesTheAdapter) {
+    static bool exposed = false;
+    if (!exposed) RegisterCrashLua(lua::Registry::Get());
+    exposed = true;
+    auto env = lua::Env::Create();
+    auto run = [&](const char* code) { env->DoChunk(code, "test", lua::Table()); };
+    run("before = Corvina.BackCrashAdapter.Me.InitFinished");
+    StartReady();
+    run(R"(
+        local c = Corvina.BackCrashAdapter.Me
+        after = c.InitFinished
+        c:InitCrashReporting()
+        c:CrashLog("lua crumb")
+        c:CrashLogException("lua error text")
+        c:CrashLogException(nil)
+        c:SetUserID("lua-user")
+        c:RefreshUDID("lua-udid")
+        okProps = c:SetUserPropertiesJson('{"tier":"gold"}')
+        okBad, errBad = pcall(function() c:SetUserPropertiesJson("{x") end)
+        c:OnLogReceive("from lua stack traceback: lua trace", "engine", 0)
+        c:OnLogReceive("a warning", "engine", 2)
+    )");
+    auto g = env->Globals();
+    EXPECT_FALSE(g.Get<bool>("before"));
+    EXPECT_TRUE(g.Get<bool>("after"));
+    EXPECT_TRUE(g.Get<bool>("okProps"));
+    EXPECT_FALSE(g.Get<bool>("okBad"));
+    EXPECT_NE(g.Get<std::string>("errBad").find("SetUserProperties"), std::string::npos);
+    EXPECT_EQ(CrashReporter::Breadcrumbs(), std::vector<std::string>{"lua crumb"});
+    EXPECT_EQ(AppAnalytics::UserProperty("tier"), "gold");
+    EXPECT_EQ(AppAnalytics::UserId(), "lua-udid");
+    auto reports = CrashReporter::Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].message, "lua error text");
+    EXPECT_EQ(reports[1].message, "from lua ");
+    EXPECT_EQ(reports[1].stackTrace, " lua trace");
+    EXPECT_EQ(CrashSuite::Journal().CallsOf("check_dependencies").size(), 1u);
 }
 
 }  // namespace
