@@ -88,7 +88,7 @@ bool DecodeMemory(std::span<const uint8_t> in, Buf& out, std::string& error, siz
     }
     // One slot past the limit lets the decoder report its end with room to spare,
     // and shows an unknown-size stream that runs past the cap.
-    const size_t room = limit + 1;
+    const size_t room = limit == SIZE_MAX ? limit : limit + 1;
     size_t total = 0;
     out.resize(std::min(room, std::max<size_t>(size_t{64} << 10, in.size() * 8)));
     dec.s.next_in = in.data();
