@@ -13,6 +13,7 @@
 #include "host/net/LinkManager.h"
 #include "host/util/AppSetting.h"
 #include "host/util/CoroutineUtil.h"
+#include "host/util/DiskUtil.h"
 #include "host/util/FileUtil.h"
 #include "host/util/LogUtil.h"
 #include "host/util/SecurityUtil.h"
@@ -30,18 +31,6 @@ namespace {
 constexpr const char* kFileLists[] = {"innergame_file_list.json", "outergame_file_list.json",
                                       "externalnews_file_list.json"};
 constexpr const char* kRemoteUrlFormat = "{0}/zzz_assetbundle/package2023/{1}";
-
-// The free-space gate before a download starts. Stands in for DiskUtil's check
-// and storage notice until that class is in host/util.
-bool HaveEnoughSpace() {
-    std::error_code ec;
-    auto info = fs::space(AppSetting::PersistentDataPath(), ec);
-    if (ec) return true;  // unknown: don't block downloads on it
-    uint64_t mb = info.available >> 20;
-    return AppSetting::IsDebugMode() ? mb > 2000 : mb > 100;
-}
-void ShowStorageNotice() {}
-void HideStorageNotice() {}
 
 bool IsLowerHexMd5(std::string_view s) {
     if (s.size() != 32) return false;
@@ -251,11 +240,12 @@ void DeviceAssetDownloadHelper::TryToFinishRequest(RequestHandler& h) {
 
 bool DeviceAssetDownloadHelper::TryCheckDownload() {
     if (static_cast<int>(_requestHandlerList.size()) >= MaxRequestCount || _waitedFileQueue.empty()) return false;
-    if (!HaveEnoughSpace()) {
-        ShowStorageNotice();
+    // Asked again every frame while space is short; the notice is shown each time.
+    if (!DiskUtil::HaveEnoughSpace()) {
+        DiskUtil::ShowPopWindow();
         return false;
     }
-    HideStorageNotice();
+    DiskUtil::HidePopWindow();
     WaitFileInfo info = std::move(_waitedFileQueue.front());
     _waitedFileQueue.pop_front();
     auto h = std::make_shared<RequestHandler>(info.fileName, PartialPath(info.fileName), std::move(info.abReadyCallBack));

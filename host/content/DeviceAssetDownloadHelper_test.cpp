@@ -4,6 +4,7 @@
 
 #include "host/content/DeviceAssetDownloadHelper_test.h"
 #include "platform/assets/BundleFile.h"
+#include "platform/device/AndroidBridge.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Registry.h"
 
@@ -188,6 +189,30 @@ TEST(DeviceAssetDownloadHelper, ProgressCountsFromThePartialLength) {
         << group->DownloadedSize();
     ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
     EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
+TEST(DeviceAssetDownloadHelper, ShortDiskSpaceHoldsDownloadsAndShowsTheNoticeEachFrame) {
+    DownloadTestBed bed("dl-disk");
+    std::string file = Bytes(1000, 31);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    const std::string disk = "com.corvina.free.slots.casino.gp.DiskUtils", popup = "com.corvina.free.slots.casino.gp.PopupManager";
+    int32_t available = 50;
+    engine::AndroidBridge::RegisterStatic(disk, "availableSpaceS", [&](const auto&) -> engine::AndroidValue { return available; });
+    engine::AndroidBridge::ClearCalls();
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    bed.Frames(4);
+    auto count = [&](const std::string& call) {
+        return std::count(engine::AndroidBridge::Calls().begin(), engine::AndroidBridge::Calls().end(), call);
+    };
+    EXPECT_EQ(count(popup + ".ShowDialogPopup"), 4);
+    EXPECT_EQ(count(popup + ".HideDialogPopup"), 0);
+    EXPECT_EQ(helper.RunningCount(), 0u);
+    available = 5000;
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    EXPECT_EQ(count(popup + ".ShowDialogPopup"), 4);
+    EXPECT_EQ(count(popup + ".HideDialogPopup"), 1);
+    engine::AndroidBridge::ResetHandlers();
 }
 
 TEST(DeviceAssetDownloadHelper, EmptyGroupIsFinishedAndCompleted) {

@@ -11,9 +11,13 @@ namespace engine {
 
 AssetBundle::~AssetBundle() = default;
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) { return LoadFromFile(path, nullptr); }
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, BundleOpenFailure* failure) {
     std::string why;
-    auto file = bundle::BundleFile::Open(path, &why);
+    bundle::OpenFailure kind = bundle::OpenFailure::None;
+    auto file = bundle::BundleFile::Open(path, &why, &kind);
+    if (failure) *failure = static_cast<BundleOpenFailure>(kind);
     if (!file) {
         Debug::LogError("Unable to open asset bundle " + why);
         return nullptr;

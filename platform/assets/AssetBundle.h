@@ -11,6 +11,9 @@
 namespace engine {
 
 namespace bundle { class BundleFile; }
+
+// Why LoadFromFile gave null: only Corrupt means the file itself is bad (worth deleting).
+enum class BundleOpenFailure { None, Missing, ReadError, Corrupt };
 class AssetBundleRequest;
 
 // A bundle file opened by the engine (either form, docs/asset-bundle.md). Assets
@@ -25,6 +28,8 @@ public:
     // Opens and checks the bundle at path. Null (with an engine error line) when the
     // file is missing or no valid bundle.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+    // The same, telling why it failed (None on success).
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, BundleOpenFailure* why);
 
     // True while the bundle holds an asset at path.
     bool Contains(const std::string& assetPath) const;

@@ -5,7 +5,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
 #include <fstream>
+#include <optional>
 #include <functional>
 #include <map>
 #include <set>
@@ -71,17 +73,6 @@ std::string ToJson(const rapidjson::Value& v) {
     return std::string(sb.GetString(), sb.GetSize());
 }
 
-std::optional<AssetType> TypeFromExtension(const std::string& path) {
-    std::string ext = fs::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".png") return AssetType::Texture;
-    if (ext == ".sprite") return AssetType::Sprite;
-    if (ext == ".shader") return AssetType::Shader;
-    if (ext == ".mat") return AssetType::Material;
-    if (ext == ".prefab") return AssetType::Prefab;
-    return AssetType::Text;
-}
-
 const char* StringMember(const rapidjson::Value& o, const char* key) {
     auto it = o.FindMember(key);
     return it != o.MemberEnd() && it->value.IsString() ? it->value.GetString() : nullptr;
@@ -97,7 +88,7 @@ bool ParseAsset(const rapidjson::Value& a, const fs::path& srcDir, bundle::Asset
         if (!type) return Fail(error, "asset " + out.path + ": unknown type " + t);
         out.type = *type;
     } else {
-        out.type = *TypeFromExtension(out.path);
+        out.type = AssetTypeFromPath(out.path);
     }
     auto json = a.FindMember("json");
     const char* text = StringMember(a, "text");

@@ -1,6 +1,7 @@
 #include "platform/assets/AssetType.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -27,6 +28,22 @@ std::optional<AssetType> AssetTypeFromName(std::string_view n) {
     for (auto& [type, name] : kNames)
         if (name == n) return type;
     return std::nullopt;
+}
+
+AssetType AssetTypeFromPath(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return AssetType::Text;
+    std::string ext(file.substr(dot));
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ext == ".png") return AssetType::Texture;
+    if (ext == ".sprite") return AssetType::Sprite;
+    if (ext == ".shader") return AssetType::Shader;
+    if (ext == ".mat") return AssetType::Material;
+    if (ext == ".prefab") return AssetType::Prefab;
+    return AssetType::Text;
 }
 
 bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 7; }

@@ -21,6 +21,9 @@ enum class AssetType : uint8_t {
 std::string_view AssetTypeName(AssetType t);
 // The type of a name; nothing for an unknown one ("any" is not accepted).
 std::optional<AssetType> AssetTypeFromName(std::string_view name);
+// The type an asset file gets from its extension (case ignored): ".png" texture,
+// ".sprite", ".shader", ".mat", ".prefab" their described kinds, anything else text.
+AssetType AssetTypeFromPath(std::string_view path);
 // True for the values a bundle file may hold.
 bool IsStoredAssetType(uint8_t v);
 

@@ -39,22 +39,33 @@ BundleFile::~BundleFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::shared_ptr<BundleFile> BundleFile::Open(const std::string& path, std::string* error) {
+std::shared_ptr<BundleFile> BundleFile::Open(const std::string& path, std::string* error, OpenFailure* failure) {
+    OpenFailure scratch = OpenFailure::None;
+    OpenFailure& kind = failure ? *failure : scratch;
+    kind = OpenFailure::None;
+    auto fail = [&](OpenFailure k, std::string text) -> std::shared_ptr<BundleFile> {
+        kind = k;
+        Fail(error, std::move(text));
+        return nullptr;
+    };
     std::shared_ptr<BundleFile> f(new BundleFile());
     f->path_ = path;
     f->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (f->fd_ < 0) return Fail(error, "cannot open " + path + ": " + std::strerror(errno)), nullptr;
+    if (f->fd_ < 0)
+        return fail(errno == ENOENT ? OpenFailure::Missing : OpenFailure::ReadError,
+                    "cannot open " + path + ": " + std::strerror(errno));
     struct stat st {};
-    if (::fstat(f->fd_, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(error, path + " is not a regular file"), nullptr;
+    if (::fstat(f->fd_, &st) != 0 || !S_ISREG(st.st_mode)) return fail(OpenFailure::ReadError, path + " is not a regular file");
     uint8_t head[kHeaderSize];
-    if (static_cast<uint64_t>(st.st_size) < kHeaderSize || !ReadAt(f->fd_, head, kHeaderSize, 0))
-        return Fail(error, path + ": file too short for a bundle header"), nullptr;
+    if (static_cast<uint64_t>(st.st_size) < kHeaderSize) return fail(OpenFailure::Corrupt, path + ": file too short for a bundle header");
+    if (!ReadAt(f->fd_, head, kHeaderSize, 0)) return fail(OpenFailure::ReadError, path + ": read failed");
     std::string why;
     auto h = DecodeHeader(head, &why);
-    if (!h) return Fail(error, path + ": " + why), nullptr;
+    if (!h) return fail(OpenFailure::Corrupt, path + ": " + why);
     f->header_ = *h;
-    bool ok = h->form == Form::Download ? f->OpenDownload(&why) : f->OpenRuntime(static_cast<uint64_t>(st.st_size), &why);
-    if (!ok) return Fail(error, path + ": " + why), nullptr;
+    OpenFailure k = OpenFailure::Corrupt;
+    bool ok = h->form == Form::Download ? f->OpenDownload(&why, k) : f->OpenRuntime(static_cast<uint64_t>(st.st_size), &why, k);
+    if (!ok) return fail(k, path + ": " + why);
     if (h->form == Form::Download) {
         ::close(f->fd_);
         f->fd_ = -1;
@@ -70,7 +81,8 @@ bool BundleFile::IndexEntries(std::span<const uint8_t> toc, std::string* error) 
     return true;
 }
 
-bool BundleFile::OpenDownload(std::string* error) {
+bool BundleFile::OpenDownload(std::string* error, OpenFailure& failure) {
+    failure = OpenFailure::ReadError;
     if (::lseek(fd_, static_cast<off_t>(kHeaderSize), SEEK_SET) < 0) return Fail(error, "seek failed");
     std::string toc;
     toc.reserve(header_.tocSize);
@@ -83,14 +95,19 @@ bool BundleFile::OpenDownload(std::string* error) {
         return true;
     };
     std::string name;
-    if (!StreamDownloadPayload(fd_, header_, sink, error, &name)) return false;
+    if (!StreamDownloadPayload(fd_, header_, sink, error, &name)) {
+        failure = name == "FailedRead" ? OpenFailure::ReadError : OpenFailure::Corrupt;
+        return false;
+    }
+    failure = OpenFailure::Corrupt;
     return IndexEntries({reinterpret_cast<const uint8_t*>(toc.data()), toc.size()}, error);
 }
 
-bool BundleFile::OpenRuntime(uint64_t fileSize, std::string* error) {
+bool BundleFile::OpenRuntime(uint64_t fileSize, std::string* error, OpenFailure& failure) {
+    failure = OpenFailure::Corrupt;
     uint8_t extra[kRuntimeExtraSize];
-    if (fileSize < kHeaderSize + kRuntimeExtraSize || !ReadAt(fd_, extra, sizeof extra, kHeaderSize))
-        return Fail(error, "file too short for a runtime bundle");
+    if (fileSize < kHeaderSize + kRuntimeExtraSize) return Fail(error, "file too short for a runtime bundle");
+    if (!ReadAt(fd_, extra, sizeof extra, kHeaderSize)) return failure = OpenFailure::ReadError, Fail(error, "read failed");
     chunkSize_ = GetU32(extra);
     uint32_t count = GetU32(extra + 4);
     if (chunkSize_ < kMinChunkSize || chunkSize_ > kMaxChunkSize) return Fail(error, "bad chunk size");
@@ -100,7 +117,7 @@ bool BundleFile::OpenRuntime(uint64_t fileSize, std::string* error) {
     uint64_t chunksAt = tableAt + static_cast<uint64_t>(count) * 8 + 4;
     if (chunksAt > fileSize) return Fail(error, "file too short for its table of contents");
     std::string index(chunksAt, '\0');
-    if (!ReadAt(fd_, index.data(), index.size(), 0)) return Fail(error, "read failed");
+    if (!ReadAt(fd_, index.data(), index.size(), 0)) return failure = OpenFailure::ReadError, Fail(error, "read failed");
     auto* b = reinterpret_cast<const uint8_t*>(index.data());
     uint32_t stored = GetU32(b + chunksAt - 4);
     if (Crc32({b, chunksAt - 4}) != stored) return Fail(error, "index checksum mismatch");

@@ -11,6 +11,14 @@
 
 namespace engine::bundle {
 
+// Why a bundle file could not be opened: only Corrupt means the file itself is bad.
+enum class OpenFailure {
+    None,
+    Missing,    // no such file
+    ReadError,  // the file exists but could not be opened or read (permissions, I/O, not a regular file)
+    Corrupt,    // the bytes are no valid bundle (format, checksum, damaged or cut-short stream)
+};
+
 // An opened bundle file of either form, checked on open: nothing past the file's
 // end is ever read, sizes beyond the limits are refused. The download form is
 // decoded whole into memory at open; the runtime form decodes only the chunks an
@@ -21,8 +29,10 @@ public:
     BundleFile& operator=(const BundleFile&) = delete;
     ~BundleFile();
 
-    // Opens and checks path; null with a reason in error when it is no valid bundle.
-    static std::shared_ptr<BundleFile> Open(const std::string& path, std::string* error);
+    // Opens and checks path; null with a reason in error (and its kind in failure)
+    // when it can't be read or is no valid bundle.
+    static std::shared_ptr<BundleFile> Open(const std::string& path, std::string* error,
+                                            OpenFailure* failure = nullptr);
 
     Form form() const { return header_.form; }
     uint64_t dataSize() const { return header_.dataSize; }
@@ -35,8 +45,8 @@ public:
 
 private:
     BundleFile() = default;
-    bool OpenDownload(std::string* error);
-    bool OpenRuntime(uint64_t fileSize, std::string* error);
+    bool OpenDownload(std::string* error, OpenFailure& failure);
+    bool OpenRuntime(uint64_t fileSize, std::string* error, OpenFailure& failure);
     bool IndexEntries(std::span<const uint8_t> toc, std::string* error);
 
     std::string path_;

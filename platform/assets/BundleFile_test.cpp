@@ -105,3 +105,49 @@ TEST(BundleFile, HeaderAndTableLimits) {
 
 }  // namespace
 }  // namespace engine::bundle
+
+namespace engine::bundle {
+namespace {
+
+TEST(BundleFile, OpenFailureTellsMissingUnreadableAndCorruptApart) {
+    BundleScratch dir("bundle-why");
+    std::string good = testing::MakeBundle(Assets(), Form::Runtime);
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;  // returns the path to open
+        OpenFailure expected;
+    };
+    std::vector<Case> cases = {
+        {"missing", [&] { return dir / "none"; }, OpenFailure::Missing},
+        {"a folder", [&] { return dir.path().string(); }, OpenFailure::ReadError},
+        {"empty", [&] { testing::WriteBytes(dir / "e", ""); return dir / "e"; }, OpenFailure::Corrupt},
+        {"cut short", [&] { testing::WriteBytes(dir / "c", good.substr(0, good.size() / 2)); return dir / "c"; }, OpenFailure::Corrupt},
+        {"garbage", [&] { testing::WriteBytes(dir / "g", std::string(100, 'g')); return dir / "g"; }, OpenFailure::Corrupt},
+        {"cut download", [&] {
+             std::string d = testing::MakeBundle(Assets(), Form::Download);
+             testing::WriteBytes(dir / "d", d.substr(0, d.size() - 3));
+             return dir / "d";
+         }, OpenFailure::Corrupt},
+        {"good", [&] { testing::WriteBytes(dir / "ok", good); return dir / "ok"; }, OpenFailure::None},
+    };
+    for (const auto& c : cases) {
+        OpenFailure kind = OpenFailure::Corrupt;
+        auto f = BundleFile::Open(c.make(), nullptr, &kind);
+        EXPECT_EQ(kind, c.expected) << c.what;
+        EXPECT_EQ(f != nullptr, c.expected == OpenFailure::None) << c.what;
+    }
+}
+
+TEST(AssetTypeFromPath, ExtensionsMapToTypes) {
+    std::vector<std::pair<const char*, AssetType>> cases = {
+        {"Assets/UI/bg.png", AssetType::Texture}, {"Assets/UI/BG.PNG", AssetType::Texture},
+        {"a/b.sprite", AssetType::Sprite},        {"a/b.shader", AssetType::Shader},
+        {"a/b.mat", AssetType::Material},         {"a/b.prefab", AssetType::Prefab},
+        {"a/b.txt", AssetType::Text},             {"a/b.png/readme", AssetType::Text},
+        {"a/noext", AssetType::Text},             {"a/.png", AssetType::Text},
+    };
+    for (auto& [path, type] : cases) EXPECT_EQ(AssetTypeFromPath(path), type) << path;
+}
+
+}  // namespace
+}  // namespace engine::bundle
