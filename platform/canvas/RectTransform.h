@@ -38,7 +38,8 @@ public:
     // The parent's rect transform, or null.
     RectTransform* parentRect() const;
 
-    // The object's rect transform, replacing its plain transform when it has none.
+    // The object's rect transform, replacing its plain transform when it has none
+    // (use this, not AddComponent, which would add a second transform).
     static RectTransform* Ensure(GameObject* go);
 
 private:

@@ -34,6 +34,10 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition)
         .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::set_anchoredPosition3D)
         .Property("rect", &RectTransform::rect);
+    // AddComponent(Engine.RectTransform) replaces the plain transform, as the engine does.
+    lua::ClassOf<RectTransform>().addComponent = [](void* go) -> Object* {
+        return RectTransform::Ensure(static_cast<GameObject*>(go));
+    };
     r.Enum("Engine.RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
     r.Class<Canvas, Behaviour>("Engine.Canvas")
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)

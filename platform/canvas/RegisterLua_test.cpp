@@ -106,5 +106,24 @@ TEST_F(CanvasLuaTest, ImagesTakeSpritesAndTypesFromScripts) {
     EXPECT_EQ(image->rectTransform()->sizeDelta(), Vector2(8, 4));
 }
 
+TEST_F(CanvasLuaTest, AddingARectTransformReplacesTheTransform) {
+    GameObject* plain = GameObject::Create("plain");
+    Transform* before = plain->transform();
+    Run(R"(
+        local go = Engine.GameObject.Find("plain")
+        local rt = go:AddComponent(Engine.RectTransform)
+        rt.sizeDelta = Engine.Vector2.New(10, 20)
+        same = go.transform == rt
+        again = go:AddComponent(Engine.RectTransform) == rt
+    )");
+    EXPECT_NE(plain->transform(), before);
+    auto* rt = dynamic_cast<RectTransform*>(plain->transform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->sizeDelta(), Vector2(10, 20));
+    EXPECT_EQ(plain->components().size(), 1u);
+    EXPECT_TRUE(Global<bool>("same"));
+    EXPECT_TRUE(Global<bool>("again"));
+}
+
 }  // namespace
 }  // namespace engine
