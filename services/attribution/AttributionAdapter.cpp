@@ -12,10 +12,7 @@ namespace att = sdk::attribution;
 
 AttributionAdapter* AttributionAdapter::CreateInScene() {
     auto* go = engine::GameObject::Create("AttributionAdapter");
-    auto* adapter = go->AddComponent<AttributionAdapter>();
-    adapter->appAndroidToken = sdk::AccountSettings::Get("CORVINA_ADJUST_APP_TOKEN");
-    adapter->appIOSToken = sdk::AccountSettings::Get("CORVINA_ADJUST_IOS_APP_TOKEN");
-    return adapter;
+    return go->AddComponent<AttributionAdapter>();
 }
 
 std::string AttributionAdapter::FirstLaunchEventToken() {
@@ -23,6 +20,9 @@ std::string AttributionAdapter::FirstLaunchEventToken() {
 }
 
 void AttributionAdapter::Awake() {
+    // The launch scene's layout leaves the app tokens to the account settings.
+    if (appAndroidToken.empty()) appAndroidToken = sdk::AccountSettings::Get("CORVINA_ADJUST_APP_TOKEN");
+    if (appIOSToken.empty()) appIOSToken = sdk::AccountSettings::Get("CORVINA_ADJUST_IOS_APP_TOKEN");
     // Each load of the launch scene brings a new one; keeping every earlier one alive
     // across loads would pile up objects, so the newest replaces the previous.
     AttributionAdapter* previous = inst.get();

@@ -24,8 +24,8 @@ public:
     static inline const std::string KeyTrackerName = "CV_ADJUST_TRACKER_NAME";
     static inline const std::string KeyCreative = "CV_ADJUST_CREATIVE";
 
-    // Creates the adapter's object in the active scene with the app tokens from the
-    // account settings (what the launch scene's layout holds). Returns the component.
+    // Creates the adapter's object in the active scene (what the launch scene's layout
+    // holds). Returns the component.
     static AttributionAdapter* CreateInScene();
 
     // The instance, or null while there is none.
@@ -56,6 +56,8 @@ public:
     std::string appAndroidToken;  // app token of the attribution account for Android
     std::string appIOSToken;      // app token for the other mobile platform; unused here
 
+    // Becomes the instance, keeps its object across scene loads and, where the layout
+    // left them empty, takes the app tokens from the account settings.
     void Awake() override;
 
     // Back to a fresh process state (tests).
