@@ -67,11 +67,8 @@ void SlotsGameManager::LateUpdate() {
 }
 
 void SlotsGameManager::CallByName(const char* name, std::optional<bool> flag) {
-    if (!_luaGameMgr) return;
-    lua::Function f = _luaGameMgr.GetFunction(name);
-    if (!f) return;
-    if (flag) f.Call(_luaGameMgr, *flag);
-    else f.Call(_luaGameMgr);
+    if (flag) _luaGameMgr.CallMethodIfExists(name, *flag);
+    else _luaGameMgr.CallMethodIfExists(name);
 }
 
 void SlotsGameManager::OnGamePause(bool paused) { CallByName("OnGamePause", paused); }

@@ -29,10 +29,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
+    int syncFailed = ::fsync(fd) != 0 ? errno : 0;
+    int closeFailed = ::close(fd) != 0 ? errno : 0;
+    if (syncFailed || closeFailed) {
         ::unlink(tmp.c_str());
-        errno = e;
+        errno = syncFailed ? syncFailed : closeFailed;
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {

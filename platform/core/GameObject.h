@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -41,11 +42,13 @@ public:
     void SetSiblingIndex(int index);
 
     // Adds a component of type T; on an active object runs Awake and OnEnable now.
+    // Adding a Transform subclass (a rect transform) replaces the transform.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        if constexpr (std::is_base_of_v<Transform, T>) ReplaceTransform(std::move(c));
+        else Attach(std::move(c));
         return raw;
     }
     // The first component of type T (or derived), not yet destroyed, or null.

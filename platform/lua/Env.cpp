@@ -73,17 +73,40 @@ const std::shared_ptr<EnvCore>& CoreOf(lua_State* L) {
     return core ? *core : none;
 }
 
+namespace {
+char kTracebackKey;
+}  // namespace
+
+int PushTraceback(lua_State* L) {
+    // The handler is made once per state: pushing a C function allocates a closure.
+    lua_pushlightuserdata(L, &kTracebackKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, Traceback);
+        lua_pushlightuserdata(L, &kTracebackKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    return lua_gettop(L);
+}
+
+void ThrowTopError(lua_State* L) {
+    size_t n = 0;
+    const char* m = lua_tolstring(L, -1, &n);
+    std::string msg = m ? std::string(m, n) : std::string("(non-string Lua error)");
+    lua_pop(L, 1);
+    throw LuaError(msg);
+}
+
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
     int fnIndex = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, Traceback);
+    PushTraceback(L);
     lua_insert(L, fnIndex);
     int rc = lua_pcall(L, nargs, nresults, fnIndex);
     if (rc != 0) {
-        size_t n = 0;
-        const char* m = lua_tolstring(L, -1, &n);
-        std::string msg = m ? std::string(m, n) : std::string("(non-string Lua error)");
-        lua_pop(L, 2);
-        throw LuaError(msg);
+        lua_remove(L, fnIndex);
+        ThrowTopError(L);
     }
     lua_remove(L, fnIndex);
 }

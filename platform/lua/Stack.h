@@ -36,6 +36,10 @@ Box* ToBox(lua_State* L, int idx);
 // Calls the function at the top (below nargs arguments) with a traceback handler;
 // throws LuaError on failure. Leaves nresults values (LUA_MULTRET allowed).
 void ProtectedCall(lua_State* L, int nargs, int nresults);
+// Pushes the traceback message handler; returns its stack index.
+int PushTraceback(lua_State* L);
+// Pops the error message at the top and throws it as LuaError.
+[[noreturn]] void ThrowTopError(lua_State* L);
 
 struct Nil {};
 inline constexpr Nil nil{};
@@ -67,6 +71,9 @@ public:
     Function GetFunction(std::string_view key) const;
     // True when the field holds a function.
     bool HasFunction(std::string_view key) const;
+    // Calls the function in field name with (this table, args...) when there is one;
+    // returns whether it was called. A Lua error throws LuaError.
+    template <class... A> bool CallMethodIfExists(const char* name, const A&... args) const;
     void SetMetatable(const Table& mt) const;
     int Length() const;
 
@@ -457,6 +464,21 @@ void Table::Set(int index, const T& value) const {
     Push(L);
     detail::PushArg(L, value);
     lua_rawseti(L, -2, index);
+}
+
+template <class... A>
+bool Table::CallMethodIfExists(const char* name, const A&... args) const {
+    lua_State* L = state();
+    if (!L) return false;
+    detail::TopGuard g(L);
+    const int handler = PushTraceback(L);
+    Push(L);
+    lua_getfield(L, handler + 1, name);
+    if (!lua_isfunction(L, -1)) return false;
+    lua_pushvalue(L, handler + 1);
+    (detail::PushArg(L, args), ...);
+    if (lua_pcall(L, 1 + static_cast<int>(sizeof...(A)), 0, handler) != 0) ThrowTopError(L);
+    return true;
 }
 
 template <class... A>

@@ -1,3 +1,4 @@
+#include "platform/math/CpuFeatures.h"
 #include "platform/math/Float16.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ namespace {
 
 bool CpuHasF16C() {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx");
+    return engine::CpuHasF16cAndAvx();
 #else
     return false;
 #endif
