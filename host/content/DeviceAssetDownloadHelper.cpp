@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "host/content/PartialFileDownloadHandler.h"
 #include "host/net/LinkManager.h"
 #include "host/util/AppSetting.h"
 #include "host/util/CoroutineUtil.h"
@@ -20,7 +21,6 @@
 #include "host/util/StringFormat.h"
 #include "platform/assets/AssetBundleRecompress.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/net/DownloadHandlerFile.h"
 
 namespace Corvina {
 
@@ -194,7 +194,7 @@ void DeviceAssetDownloadHelper::MakeFileStream(RequestHandler& h) {
     else LogUtil::Error("cannot open partial file " + h.fs + ": " + std::strerror(errno));
     int64_t length = FileLength(h.fs);
     if (length > 0) h.request->SetRequestHeader("Range", "bytes=" + std::to_string(length) + "-");
-    h.request->SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(h.fs, length > 0));
+    h.request->SetDownloadHandler(std::make_unique<PartialFileDownloadHandler>(h.fs, static_cast<uint64_t>(length)));
     h.initialSize = static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX));
 }
 
@@ -213,10 +213,15 @@ DeviceAssetDownloadHelper::PartialState DeviceAssetDownloadHelper::CheckPartial(
     auto listed = _downloadFileSizeDict.find(h.fileName);
     md5.clear();
     if (listed != _downloadFileSizeDict.end() && length == listed->second) {
-        try {
-            md5 = SecurityUtil::Md5File(h.fs);
-        } catch (const std::exception& e) {
-            LogUtil::Error(e.what());
+        // The digest kept while the bytes streamed in, when it covers the whole file.
+        auto* streamed = h.request ? dynamic_cast<PartialFileDownloadHandler*>(h.request->downloadHandler()) : nullptr;
+        if (streamed && h.RequestDone()) md5 = streamed->Digest(static_cast<uint64_t>(length)).value_or("");
+        if (md5.empty()) {
+            try {
+                md5 = SecurityUtil::Md5File(h.fs);
+            } catch (const std::exception& e) {
+                LogUtil::Error(e.what());
+            }
         }
         if (md5 == _downloadFileMd5[h.fileName]) return PartialState::Complete;
     }

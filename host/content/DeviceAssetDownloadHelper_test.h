@@ -53,7 +53,9 @@ public:
         fs::create_directories(data_ / "GameCache");
         fs::create_directories(cdn_ / "zzz_assetbundle/package2023");
         engine::Application::Configure(data_.string(), (scratch_.path() / "package").string(), scratch_.path().string(), "editor");
-        server_ = std::make_unique<contentserver::ContentServer>(contentserver::ContentServerOptions{cdn_});
+        contentserver::ContentServerOptions options;
+        options.root = cdn_;
+        server_ = std::make_unique<contentserver::ContentServer>(options);
         std::string error;
         if (!server_->Start(&error)) throw std::runtime_error("content server: " + error);
         LinkManager::Me().ResetForTests();
