@@ -12,6 +12,7 @@
 #include "host/util/LogUtil.h"
 #include "host/util/SecurityUtil.h"
 #include "platform/assets/AssetBundleRecompress.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Input.h"
@@ -177,9 +178,10 @@ void SlotsGameManager::AddExtraLoader(const std::string& folderName, const std::
     if (!LuaUtil::LuaEnv) throw std::runtime_error("AddExtraLoader: there is no Lua environment");
     if (AppSetting::simulatePhoneMode() && !AppSetting::loadLuaDirectlyInSimulatePhoneMode) {
         if (!AssetsManager::Me) throw std::runtime_error("AddExtraLoader: the asset manager is not set up");
-        auto bytes = AssetsManager::Me->LoadTextAssetBytes(assetPath);
-        if (!bytes) throw std::runtime_error("AddExtraLoader: no text asset at " + assetPath);
-        auto loader = std::make_shared<PackedLuaLoader>(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+        auto asset = AssetsManager::Me->LoadAsset<engine::TextAsset>(assetPath);
+        if (!asset) throw std::runtime_error("AddExtraLoader: no text asset at " + assetPath);
+        auto bytes = asset->bytes();
+        auto loader = std::make_shared<PackedLuaLoader>(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         LuaUtil::LuaEnv->AddLoader([loader](std::string& name) { return loader->LoadLuaFile(name); });
         return;
     }

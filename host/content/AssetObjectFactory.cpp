@@ -1,0 +1,256 @@
+#include "host/content/AssetObjectFactory.h"
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "host/util/LogUtil.h"
+#include "platform/assets/AssetBundleManifest.h"
+#include "platform/assets/DescribedAsset.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/assets/TextureAsset.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+
+namespace Corvina {
+
+namespace {
+
+using rapidjson::Value;
+
+struct BuildError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Value* Member(const Value& obj, const char* name) {
+    auto it = obj.FindMember(name);
+    return it == obj.MemberEnd() ? nullptr : &it->value;
+}
+
+std::string RequiredString(const Value& obj, const char* name) {
+    const Value* v = Member(obj, name);
+    if (!v || !v->IsString() || v->GetStringLength() == 0) throw BuildError(std::string("\"") + name + "\" must be a non-empty string");
+    return {v->GetString(), v->GetStringLength()};
+}
+
+float Number(const Value& v, const char* what) {
+    if (!v.IsNumber()) throw BuildError(std::string(what) + " must be a number");
+    double d = v.GetDouble();
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw BuildError(std::string(what) + " is out of range");
+    return static_cast<float>(d);
+}
+
+float OptionalNumber(const Value& obj, const char* name, float fallback) {
+    const Value* v = Member(obj, name);
+    return v ? Number(*v, name) : fallback;
+}
+
+std::optional<int> OptionalInt(const Value& obj, const char* name) {
+    const Value* v = Member(obj, name);
+    if (!v) return std::nullopt;
+    if (!v->IsInt()) throw BuildError(std::string("\"") + name + "\" must be an integer");
+    return v->GetInt();
+}
+
+// A JSON array of exactly n numbers.
+std::optional<std::vector<float>> OptionalNumbers(const Value& obj, const char* name, size_t n) {
+    const Value* v = Member(obj, name);
+    if (!v) return std::nullopt;
+    if (!v->IsArray() || v->Size() != n) throw BuildError(std::string("\"") + name + "\" must be an array of " + std::to_string(n) + " numbers");
+    std::vector<float> out;
+    for (const auto& e : v->GetArray()) out.push_back(Number(e, name));
+    return out;
+}
+
+std::vector<float> Numbers(const Value& v, const std::string& what, size_t n) {
+    if (!v.IsArray() || v.Size() != n) throw BuildError(what + " must be an array of " + std::to_string(n) + " numbers");
+    std::vector<float> out;
+    for (const auto& e : v.GetArray()) out.push_back(Number(e, what.c_str()));
+    return out;
+}
+
+const Value* OptionalObject(const Value& obj, const char* name) {
+    const Value* v = Member(obj, name);
+    if (v && !v->IsObject()) throw BuildError(std::string("\"") + name + "\" must be an object");
+    return v;
+}
+
+std::shared_ptr<engine::Texture2D> ToTexture(const engine::TextureAsset& t) {
+    auto tex = std::make_shared<engine::Texture2D>(t.width(), t.height(), engine::TextureFormat::RGBA32, false);
+    // The stored rows run top to bottom; textures keep the bottom row first.
+    std::vector<engine::Color32> px(static_cast<size_t>(t.width()) * t.height());
+    const uint8_t* src = t.rgba().data();
+    for (int y = 0; y < t.height(); ++y) {
+        const uint8_t* row = src + static_cast<size_t>(t.height() - 1 - y) * t.width() * 4;
+        for (int x = 0; x < t.width(); ++x) {
+            const uint8_t* p = row + static_cast<size_t>(x) * 4;
+            px[static_cast<size_t>(y) * t.width() + x] = engine::Color32(p[0], p[1], p[2], p[3]);
+        }
+    }
+    tex->SetPixels32(px);
+    tex->Apply(false, false);
+    tex->name = t.name;
+    return tex;
+}
+
+std::shared_ptr<engine::Texture2D> Texture(const std::string& path, const TextureResolver& resolve) {
+    auto tex = resolve ? resolve(path) : nullptr;
+    if (!tex) throw BuildError("texture " + path + " does not load");
+    return tex;
+}
+
+std::shared_ptr<engine::Shader> ShaderNamed(const std::string& name, std::optional<int> renderQueue) {
+    auto s = engine::Shader::Find(name);
+    return s ? s : engine::Shader::Create(name, renderQueue.value_or(2000));
+}
+
+std::shared_ptr<engine::Object> BuildShader(const Value& d) {
+    return ShaderNamed(RequiredString(d, "name"), OptionalInt(d, "renderQueue"));
+}
+
+std::shared_ptr<engine::Object> BuildSprite(const Value& d, const std::string& name, const TextureResolver& resolve) {
+    auto tex = Texture(RequiredString(d, "texture"), resolve);
+    engine::Rect rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+    if (auto r = OptionalNumbers(d, "rect", 4)) rect = engine::Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
+    engine::Vector2 pivot(0.5f, 0.5f);
+    if (auto p = OptionalNumbers(d, "pivot", 2)) pivot = engine::Vector2((*p)[0], (*p)[1]);
+    engine::Vector4 border;
+    if (auto b = OptionalNumbers(d, "border", 4)) border = engine::Vector4((*b)[0], (*b)[1], (*b)[2], (*b)[3]);
+    float ppu = OptionalNumber(d, "pixelsPerUnit", 100.0f);
+    if (ppu <= 0) throw BuildError("\"pixelsPerUnit\" must be positive");
+    std::shared_ptr<engine::Sprite> s;
+    try {
+        s = engine::Sprite::Create(tex, rect, pivot, ppu, border);
+    } catch (const std::invalid_argument& e) {
+        throw BuildError(e.what());
+    }
+    s->name = name;
+    return s;
+}
+
+std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string& name, const TextureResolver& resolve) {
+    auto m = std::make_shared<engine::Material>(ShaderNamed(RequiredString(d, "shader"), std::nullopt));
+    m->name = name;
+    if (auto q = OptionalInt(d, "renderQueue")) m->set_renderQueue(*q);
+    if (const Value* k = Member(d, "keywords")) {
+        if (!k->IsArray()) throw BuildError("\"keywords\" must be an array of strings");
+        for (const auto& e : k->GetArray()) {
+            if (!e.IsString()) throw BuildError("\"keywords\" must be an array of strings");
+            m->EnableKeyword(e.GetString());
+        }
+    }
+    if (const Value* f = OptionalObject(d, "floats"))
+        for (const auto& [k, v] : f->GetObject()) m->SetFloat(k.GetString(), Number(v, k.GetString()));
+    if (const Value* c = OptionalObject(d, "colors"))
+        for (const auto& [k, v] : c->GetObject()) {
+            auto n = Numbers(v, k.GetString(), 4);
+            m->SetColor(k.GetString(), engine::Color(n[0], n[1], n[2], n[3]));
+        }
+    if (const Value* vs = OptionalObject(d, "vectors"))
+        for (const auto& [k, v] : vs->GetObject()) {
+            auto n = Numbers(v, k.GetString(), 4);
+            m->SetVector(k.GetString(), engine::Vector4(n[0], n[1], n[2], n[3]));
+        }
+    if (const Value* t = OptionalObject(d, "textures"))
+        for (const auto& [k, v] : t->GetObject()) {
+            if (!v.IsString()) throw BuildError(std::string("texture ") + k.GetString() + " must be an asset path");
+            m->SetTexture(k.GetString(), Texture(v.GetString(), resolve));
+        }
+    return m;
+}
+
+std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a, const TextureResolver& resolve) {
+    rapidjson::Document d;
+    d.Parse(a.json().data(), a.json().size());
+    if (d.HasParseError() || !d.IsObject()) throw BuildError("description is not a JSON object");
+    switch (a.assetType()) {
+        case engine::AssetType::Shader: return BuildShader(d);
+        case engine::AssetType::Sprite: return BuildSprite(d, a.name, resolve);
+        case engine::AssetType::Material: return BuildMaterial(d, a.name, resolve);
+        default: throw std::logic_error("no live form for this asset type");
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Object>& stored,
+                                              const TextureResolver& resolveTexture) {
+    if (auto* t = dynamic_cast<engine::TextureAsset*>(stored.get())) {
+        try {
+            return ToTexture(*t);
+        } catch (const std::exception& e) {
+            LogUtil::Error("Could not build asset " + t->assetPath() + ": " + e.what());
+            return nullptr;
+        }
+    }
+    auto* d = dynamic_cast<engine::DescribedAsset*>(stored.get());
+    if (d && HasLiveForm(*d)) {
+        try {
+            return FromDescription(*d, resolveTexture);
+        } catch (const std::exception& e) {
+            LogUtil::Error("Could not build asset " + d->assetPath() + ": " + e.what());
+            return nullptr;
+        }
+    }
+    return stored;
+}
+
+bool HasLiveForm(const engine::Object& stored) {
+    if (dynamic_cast<const engine::TextureAsset*>(&stored)) return true;
+    auto* d = dynamic_cast<const engine::DescribedAsset*>(&stored);
+    return d && d->assetType() != engine::AssetType::Prefab;
+}
+
+engine::AssetType AssetTypeOfPath(std::string_view assetPath) {
+    size_t slash = assetPath.find_last_of("/\\");
+    size_t dot = assetPath.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return engine::AssetType::Text;
+    std::string ext(assetPath.substr(dot));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".png") return engine::AssetType::Texture;
+    if (ext == ".sprite") return engine::AssetType::Sprite;
+    if (ext == ".shader") return engine::AssetType::Shader;
+    if (ext == ".mat") return engine::AssetType::Material;
+    if (ext == ".prefab") return engine::AssetType::Prefab;
+    return engine::AssetType::Text;
+}
+
+std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, engine::AssetType type, std::string bytes) {
+    switch (type) {
+        case engine::AssetType::Texture: {
+            std::string why;
+            auto px = engine::TextureAsset::DecodePng(bytes, &why);
+            if (!px) {
+                LogUtil::Error("Could not load asset " + assetPath + ": " + why);
+                return nullptr;
+            }
+            return std::make_shared<engine::TextureAsset>(assetPath, std::move(*px));
+        }
+        case engine::AssetType::Sprite:
+        case engine::AssetType::Shader:
+        case engine::AssetType::Material:
+        case engine::AssetType::Prefab: {
+            rapidjson::Document d;
+            d.Parse(bytes.data(), bytes.size());
+            if (d.HasParseError() || !d.IsObject()) {
+                LogUtil::Error("Could not load asset " + assetPath + ": description is not a JSON object");
+                return nullptr;
+            }
+            return std::make_shared<engine::DescribedAsset>(type, assetPath, std::move(bytes));
+        }
+        case engine::AssetType::Manifest: {
+            std::string why;
+            auto m = engine::AssetBundleManifest::Parse(assetPath, bytes, &why);
+            if (!m) LogUtil::Error("Could not load asset " + assetPath + ": " + why);
+            return m;
+        }
+        default:
+            return std::make_shared<engine::TextAsset>(assetPath, std::move(bytes));
+    }
+}
+
+}  // namespace Corvina
