@@ -5,6 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -36,6 +42,73 @@ std::string TempDirFor(const std::string& inPath, const std::string& outPath) {
     if (::stat(inDir.c_str(), &a) == 0 && ::stat(outDir.c_str(), &b) == 0 && a.st_dev == b.st_dev) return inDir;
     return outDir;
 }
+
+// Hands decoded data to the runtime writer on a second thread, so LZ4 compression and
+// writing overlap with xz decoding. At most kDepth pieces wait at a time.
+class AppendPipe {
+public:
+    explicit AppendPipe(bundle::RuntimeBundleWriter& writer) : writer_(writer), thread_([this] { Run(); }) {}
+    AppendPipe(const AppendPipe&) = delete;
+    AppendPipe& operator=(const AppendPipe&) = delete;
+    ~AppendPipe() { Close(nullptr); }
+
+    bool Push(const uint8_t* p, size_t n, std::string* error) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        space_.wait(lock, [this] { return failed_ || queue_.size() < kDepth; });
+        if (failed_) {
+            if (error) *error = error_;
+            return false;
+        }
+        queue_.emplace_back(p, p + n);
+        ready_.notify_one();
+        return true;
+    }
+    // Waits until everything pushed is written; false with the writer's error.
+    bool Close(std::string* error) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        ready_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        if (failed_ && error) *error = error_;
+        return !failed_;
+    }
+
+private:
+    static constexpr size_t kDepth = 8;
+    void Run() {
+        for (;;) {
+            std::vector<uint8_t> piece;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return done_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                piece = std::move(queue_.front());
+                queue_.pop_front();
+                space_.notify_one();
+            }
+            std::string why;
+            if (!writer_.Append(piece.data(), piece.size(), &why)) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                failed_ = true;
+                error_ = why;
+                queue_.clear();
+                space_.notify_all();
+                return;
+            }
+        }
+    }
+
+    bundle::RuntimeBundleWriter& writer_;
+    std::mutex mutex_;
+    std::condition_variable ready_, space_;
+    std::deque<std::vector<uint8_t>> queue_;
+    bool done_ = false;
+    bool failed_ = false;
+    std::string error_;
+    std::thread thread_;  // last: starts once the rest is set up
+};
 
 std::string CopyRuntime(const std::string& inPath, const std::string& outPath, std::string* text) {
     std::string why;
@@ -96,6 +169,7 @@ std::string RecompressAssetBundle(const std::string& inPath, const std::string& 
         return "FailedWrite";
     }
     bundle::RuntimeBundleWriter writer;
+    std::optional<AppendPipe> pipe;
     std::string toc;
     bool begun = false;
     std::string sinkError;
@@ -112,12 +186,18 @@ std::string RecompressAssetBundle(const std::string& inPath, const std::string& 
                 !writer.Begin(out.fd, toc, header->dataSize, bundle::kDefaultChunkSize, &sinkError))
                 return false;
             begun = true;
+            pipe.emplace(writer);
         }
-        return n == 0 || writer.Append(p, n, &sinkError);
+        return n == 0 || pipe->Push(p, n, &sinkError);
     };
     std::string result;
     std::string streamError;
     bool ok = bundle::StreamDownloadPayload(in.fd, *header, sink, &streamError, &result);
+    if (pipe && !pipe->Close(&sinkError) && ok) {
+        ok = false;
+        streamError = sinkError;
+        result = "FailedWrite";
+    }
     if (!ok && !sinkError.empty()) {
         // A bad table of contents is a bad bundle; other sink failures are writes.
         result = begun ? "FailedWrite" : "NotValidAssetBundle";
