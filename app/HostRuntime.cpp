@@ -59,7 +59,10 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
 
     RegisterAllLua();
     Corvina::RegisterLaunchScene();
+    // Transfers advance at the start and at the end of every frame, so a request sent
+    // from a routine has moved on by the next frame.
     engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::EarlyUpdate, [] { engine::WebRequestSystem::Get().Step(); });
+    engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [] { engine::WebRequestSystem::Get().Step(); });
     if (terminal_) engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [this] { DrawProgress(); });
     engine::SceneManager::LoadSceneNow("GameLaunch");
     return true;

@@ -14,19 +14,8 @@ std::map<std::string, std::shared_ptr<Object>>& Registry() {
     return r;
 }
 
-// Completes in the next frame's early update, as the engine's unload does.
 class NextFrameOperation : public AsyncOperation {
 public:
-    static std::shared_ptr<NextFrameOperation> Start() {
-        auto op = std::make_shared<NextFrameOperation>();
-        std::weak_ptr<NextFrameOperation> weak = op;
-        auto id = std::make_shared<int>(0);
-        *id = PlayerLoop::Get().AddSystem(LoopPhase::EarlyUpdate, [weak, id] {
-            PlayerLoop::Get().RemoveSystem(*id);
-            if (auto o = weak.lock()) o->Finish();
-        });
-        return op;
-    }
     void Finish() { Complete(); }
 };
 }  // namespace
@@ -40,7 +29,13 @@ std::shared_ptr<Object> Resources::Load(const std::string& path) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() { return NextFrameOperation::Start(); }
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+    // Host assets are reference counted and freed as soon as nothing holds them, so
+    // there is nothing left to sweep: the operation is complete when it is returned.
+    auto op = std::make_shared<NextFrameOperation>();
+    op->Finish();
+    return op;
+}
 
 void Resources::Clear() { Registry().clear(); }
 

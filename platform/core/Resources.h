@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::dynamic_pointer_cast<T>(Load(path));
     }
-    // Starts releasing assets nothing references; completes in a later frame.
+    // Releases assets nothing references (already done: assets are reference counted).
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     static void Clear();
 };

@@ -51,4 +51,5 @@ private:
     std::vector<LogLine> log_;
     int hook_ = 0;
     int netSystem_ = 0;
+    int netLateSystem_ = 0;
 };
