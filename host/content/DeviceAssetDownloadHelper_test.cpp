@@ -215,6 +215,31 @@ TEST(DeviceAssetDownloadHelper, ShortDiskSpaceHoldsDownloadsAndShowsTheNoticeEac
     engine::AndroidBridge::ResetHandlers();
 }
 
+TEST(DeviceAssetDownloadHelper, ClearReleasesRunningDownloadsForTheNextQueue) {
+    DownloadTestBed bed("dl-clear");
+    std::string file = Bytes(200000, 32);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::Stall, 5000, 0, 50000, 1});
+    int oldDone = 0;
+    {
+        DeviceAssetDownloadHelper first;
+        auto group = first.DownloadFiles({"a.bin"}, [&] { ++oldDone; }, nullptr);
+        ASSERT_TRUE(bed.RunUntil([&] { return fs::exists(bed.TempPath("a.bin")) && fs::file_size(bed.TempPath("a.bin")) >= 50000; },
+                                 std::chrono::seconds(10)));
+        first.ClearAllCallbacks();
+        first.Clear();
+        EXPECT_EQ(first.RunningCount(), 0u);
+    }
+    DeviceAssetDownloadHelper second;
+    auto group = second.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    EXPECT_EQ(oldDone, 0) << "the cleared queue's group is not told";
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+    auto reqs = bed.Requests("a.bin");
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[1].range, "bytes=50000-") << "the new queue resumes the released partial file";
+}
+
 TEST(DeviceAssetDownloadHelper, EmptyGroupIsFinishedAndCompleted) {
     FileDownloadHandler none;
     EXPECT_TRUE(none.HasFinished());
