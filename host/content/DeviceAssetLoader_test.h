@@ -3,7 +3,10 @@
 // folder of its own whose "GameCache" holds bundles, indexes, manifests and file
 // lists built from a readable description, a routine host, a virtual clock and the
 // engine log lines.
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,23 @@ inline std::vector<engine::Color32> LogoPixels() {
     return {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
 }
 
+// The source files the description names, into srcDir.
+inline void WriteFixtureSources(const std::string& srcDir) {
+    std::filesystem::create_directories(srcDir);
+    engine::Texture2D logo(2, 2, engine::TextureFormat::RGBA32, false);
+    auto px = LogoPixels();
+    logo.SetPixels32(px);
+    auto png = logo.EncodeToPNG();
+    engine::testing::WriteBytes(srcDir + "/logo.png", std::string(png.begin(), png.end()));
+    engine::testing::WriteBytes(srcDir + "/intro.json", "{\"intro\": true}");
+}
+
+// Builds the description's outputs (bundles, indexes, manifests, file lists) into outDir.
+inline void BuildFixture(const std::string& description, const std::string& srcDir, const std::string& outDir) {
+    std::string error;
+    if (!engine::BuildAssetBundlesFromJson(description, srcDir, outDir, &error)) throw std::runtime_error("fixture: " + error);
+}
+
 class AssetTestBed {
 public:
     // Builds the description's outputs into "GameCache" (outDir) when description is given.
@@ -77,12 +97,7 @@ public:
             lines.push_back(c);
             if (t == engine::LogType::Error || t == engine::LogType::Exception) errors.push_back(c);
         });
-        engine::Texture2D logo(2, 2, engine::TextureFormat::RGBA32, false);
-        auto px = LogoPixels();
-        logo.SetPixels32(px);
-        auto png = logo.EncodeToPNG();
-        engine::testing::WriteBytes(src() + "/logo.png", std::string(png.begin(), png.end()));
-        engine::testing::WriteBytes(src() + "/intro.json", "{\"intro\": true}");
+        WriteFixtureSources(src());
         if (description) Build(description);
     }
     AssetTestBed(const AssetTestBed&) = delete;
@@ -95,11 +110,7 @@ public:
         AppSetting::SetSimulatePhoneMode(true);
     }
 
-    void Build(const std::string& description) {
-        std::string error;
-        if (!engine::BuildAssetBundlesFromJson(description, src(), CachePath(""), &error))
-            throw std::runtime_error("fixture: " + error);
-    }
+    void Build(const std::string& description) { BuildFixture(description, src(), CachePath("")); }
 
     std::string src() const { return (scratch_.path() / "src").string(); }
     std::string CachePath(const std::string& name) const { return (data_ / "GameCache" / name).string(); }
