@@ -63,6 +63,7 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
     // from a routine has moved on by the next frame.
     engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::EarlyUpdate, [] { engine::WebRequestSystem::Get().Step(); });
     engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [] { engine::WebRequestSystem::Get().Step(); });
+    engine::PlayerLoop::Get().SetIdleHandler([](double seconds) { engine::WebRequestSystem::Get().Pump(seconds); });
     if (terminal_) engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [this] { DrawProgress(); });
     engine::SceneManager::LoadSceneNow("GameLaunch");
     return true;

@@ -31,9 +31,10 @@ void UpdateLuaFileCLoadingState::_OnEnterLuaState(int index, std::function<void(
 }
 
 namespace {
-// The cache never holds a half-written bundle: temporary file, then rename.
+// The cache never holds a half-written bundle: temporary file, then rename. Every
+// boot checks the cached digest, so a flush to disk buys nothing here.
 void WriteBundle(const std::string& path, std::string_view bytes) {
-    if (!engine::WriteFileAtomic(path, bytes)) throw std::runtime_error("could not write " + path);
+    if (!engine::WriteFileAtomic(path, bytes, false)) throw std::runtime_error("could not write " + path);
 }
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
+bool WriteFileAtomic(const std::string& path, std::string_view data, bool durable) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -29,7 +29,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    int syncFailed = ::fsync(fd) != 0 ? errno : 0;
+    int syncFailed = durable && ::fsync(fd) != 0 ? errno : 0;
     int closeFailed = ::close(fd) != 0 ? errno : 0;
     if (syncFailed || closeFailed) {
         ::unlink(tmp.c_str());

@@ -148,6 +148,7 @@ void PlayerLoop::Run(long long maxFrames, const std::function<bool()>& stop) {
             next += 1.0 / fps;
             double now = clock.Now();
             if (next < now - 0.25) next = now;  // fell far behind: don't sprint to catch up
+            if (idle_ && next > now) idle_(next - now);
             clock.SleepUntil(next);
         }
     }

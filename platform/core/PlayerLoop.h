@@ -29,6 +29,9 @@ public:
     // stop is asked before every frame; true ends the run.
     void Run(long long maxFrames = -1, const std::function<bool()>& stop = {});
 
+    // Called by Run with the seconds left before the next frame is due, instead of
+    // sleeping them (the web requests use it to move transfers on).
+    void SetIdleHandler(std::function<void(double seconds)> idle) { idle_ = std::move(idle); }
     // Adds a system step to a phase; returns an id.
     int AddSystem(LoopPhase phase, std::function<void()> step);
     void RemoveSystem(int id);
@@ -61,6 +64,7 @@ private:
     double startReal_ = -1;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    std::function<void(double)> idle_;
     int iterating_ = 0;
 };
 

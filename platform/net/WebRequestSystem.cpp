@@ -42,6 +42,33 @@ void WebRequestSystem::Forget(WebRequest* request) {
     std::replace(finished_.begin(), finished_.end(), request, static_cast<WebRequest*>(nullptr));
 }
 
+void WebRequestSystem::Pump(double maxSeconds) {
+    if (stepping_ || maxSeconds <= 0) return;
+    stepping_ = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    for (;;) {
+        bool sockets = false;
+        for (WebRequest* r : running_)
+            if (r->fileFd_ < 0) sockets = true;
+        if (!sockets) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        int events = 0;
+        curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(left.count()), &events);
+        int stillRunning = 0;
+        curl_multi_perform(static_cast<CURLM*>(multi_), &stillRunning);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            char* owner = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+            if (owner) reinterpret_cast<WebRequest*>(owner)->OnCurlDone(msg->data.result);
+        }
+        if (!finished_.empty()) break;  // someone is waiting for this completion
+    }
+    stepping_ = false;
+}
+
 void WebRequestSystem::Step() {
     if (stepping_) return;
     stepping_ = true;

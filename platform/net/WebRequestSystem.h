@@ -21,6 +21,10 @@ public:
     // the requests that finished: their completion callbacks run inside this call.
     // A nested call from a callback does nothing.
     void Step();
+    // Uses idle time between frames: waits for socket activity and moves transfers on
+    // for up to maxSeconds (returns early when nothing is running). Completions are
+    // still delivered by the next Step. Main thread only.
+    void Pump(double maxSeconds);
     // Requests sent and not yet completed.
     size_t activeCount() const { return running_.size() + finished_.size(); }
 
