@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+contentserver::ContentServerOptions Options(const std::filesystem::path& root) {
+    contentserver::ContentServerOptions o;
+    o.root = root;
+    return o;
+}
+
 fs::path TempDir(const char* tag) {
     std::string t = std::string("/tmp/corvina-bench-") + tag + "-XXXXXX";
     std::vector<char> buf(t.begin(), t.end());
@@ -70,7 +76,7 @@ struct Site {
     explicit Site(const fs::path& game) {
         std::string cmd = std::string(CORVINA_PACK_EXE) + " content " + game.string() + " " + dir.string() + " >/dev/null";
         if (std::system(cmd.c_str()) != 0) throw std::runtime_error("corvina-pack content failed");
-        server = std::make_unique<contentserver::ContentServer>(contentserver::ContentServerOptions{dir / "site"});
+        server = std::make_unique<contentserver::ContentServer>(Options(dir / "site"));
         center = std::make_unique<contentserver::CenterRoutes>(dir / "site", [this] { return server->baseUrl(); });
         center->AddTo(server->router());
         std::string error;

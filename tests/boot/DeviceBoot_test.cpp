@@ -25,6 +25,12 @@ using Corvina::GameLoad::GameLoadMgr;
 
 namespace {
 
+contentserver::ContentServerOptions Options(const std::filesystem::path& root) {
+    contentserver::ContentServerOptions o;
+    o.root = root;
+    return o;
+}
+
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -43,7 +49,7 @@ struct DeviceBootTest : ::testing::Test {
         package = host.dir() / "package";
         fs::copy(fs::path(DEVICE_GAME_DIR) / "site", site, fs::copy_options::recursive);
         fs::copy(fs::path(DEVICE_GAME_DIR) / "package", package, fs::copy_options::recursive);
-        server = std::make_unique<contentserver::ContentServer>(contentserver::ContentServerOptions{site});
+        server = std::make_unique<contentserver::ContentServer>(Options(site));
         center = std::make_unique<contentserver::CenterRoutes>(site, [this] { return server->baseUrl(); });
         center->AddTo(server->router());
         std::string error;
