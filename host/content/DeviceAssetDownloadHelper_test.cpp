@@ -289,6 +289,15 @@ TEST(DeviceAssetDownloadHelper, NoCompletionReachesAReplacedLuaEnvironment) {
     )", "test", lua::Table());
     EXPECT_EQ(env->Globals().Get<int>("total"), 100);
     ASSERT_TRUE(bed.RunUntil([&] { return env->Globals().Get<int>("done") == 1; }));
+    env->DoChunk(R"(
+        completed = group:HasCompleted() and group:HasFinished()
+        downloaded = group.DownloadedSize
+        empty = FileDownloadHandler.New({}, {}, nil)
+        emptyCompleted = empty:HasCompleted()
+    )", "test", lua::Table());
+    EXPECT_TRUE(env->Globals().Get<bool>("completed"));
+    EXPECT_EQ(env->Globals().Get<int>("downloaded"), 100);
+    EXPECT_TRUE(env->Globals().Get<bool>("emptyCompleted"));
 
     // A group asked for by the old environment completes after a soft restart.
     bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::Delay, 200});
