@@ -50,17 +50,26 @@ struct Convert;
 class Table;
 class Function;
 
-// A Lua table held by the host.
-class Table {
+// What every typed handle to a Lua value offers.
+class ValueHandle {
 public:
-    Table() = default;
-    Table(lua_State* L, int idx) : ref_(CoreOf(L), L, idx) {}
+    ValueHandle() = default;
+    ValueHandle(lua_State* L, int idx) : ref_(CoreOf(L), L, idx) {}
     bool valid() const { return ref_.valid(); }
     explicit operator bool() const { return valid(); }
     void Push(lua_State* L) const { ref_.Push(L); }
     lua_State* state() const { return ref_.state(); }
     const Ref& ref() const { return ref_; }
     void reset() { ref_.reset(); }
+
+private:
+    Ref ref_;
+};
+
+// A Lua table held by the host.
+class Table : public ValueHandle {
+public:
+    using ValueHandle::ValueHandle;
 
     // Field by string key, converted to T (a default T when invalid or missing).
     template <class T> T Get(std::string_view key) const;
@@ -76,30 +85,17 @@ public:
     template <class... A> bool CallMethodIfExists(const char* name, const A&... args) const;
     void SetMetatable(const Table& mt) const;
     int Length() const;
-
-private:
-    Ref ref_;
 };
 
 // A Lua function held by the host.
-class Function {
+class Function : public ValueHandle {
 public:
-    Function() = default;
-    Function(lua_State* L, int idx) : ref_(CoreOf(L), L, idx) {}
-    bool valid() const { return ref_.valid(); }
-    explicit operator bool() const { return valid(); }
-    void Push(lua_State* L) const { ref_.Push(L); }
-    lua_State* state() const { return ref_.state(); }
-    const Ref& ref() const { return ref_; }
-    void reset() { ref_.reset(); }
+    using ValueHandle::ValueHandle;
 
     // Calls with the arguments; a Lua error throws LuaError. A stale handle does nothing.
     template <class... A> void Call(const A&... args) const;
     // Calls and converts the first result.
     template <class R, class... A> R CallR(const A&... args) const;
-
-private:
-    Ref ref_;
 };
 
 // A host callback made from a Lua function: while alive it keeps its environment
