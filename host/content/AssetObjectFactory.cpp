@@ -205,20 +205,6 @@ bool HasLiveForm(const engine::Object& stored) {
     return d && d->assetType() != engine::AssetType::Prefab;
 }
 
-engine::AssetType AssetTypeOfPath(std::string_view assetPath) {
-    size_t slash = assetPath.find_last_of("/\\");
-    size_t dot = assetPath.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return engine::AssetType::Text;
-    std::string ext(assetPath.substr(dot));
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".png") return engine::AssetType::Texture;
-    if (ext == ".sprite") return engine::AssetType::Sprite;
-    if (ext == ".shader") return engine::AssetType::Shader;
-    if (ext == ".mat") return engine::AssetType::Material;
-    if (ext == ".prefab") return engine::AssetType::Prefab;
-    return engine::AssetType::Text;
-}
-
 std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, engine::AssetType type, std::string bytes) {
     switch (type) {
         case engine::AssetType::Texture: {

@@ -10,7 +10,8 @@
 //   materials {"shader": "<shader name>", "renderQueue": n, "keywords": [...],
 //              "floats": {name: v}, "colors": {name: [r, g, b, a]},
 //              "vectors": {name: [x, y, z, w]}, "textures": {name: "<asset path>"}}
-// Only "texture" (sprites), "name" (shaders) and "shader" (materials) are required.
+// Only "texture" (sprites), "name" (shaders) and "shader" (materials) are required
+// (the descriptions are listed with the bundle format, docs/asset-bundle.md).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,10 +38,6 @@ std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Obje
 // True when loads hand out another object than stored itself (textures, sprites,
 // shaders, materials).
 bool HasLiveForm(const engine::Object& stored);
-
-// The stored type of a project file, by extension (".png" texture, ".sprite",
-// ".shader", ".mat", ".prefab"; anything else text), as the bundle packer types them.
-engine::AssetType AssetTypeOfPath(std::string_view assetPath);
 
 // The stored asset a project file's bytes make under that type; null, with an error
 // line, when they are no valid PNG or description.

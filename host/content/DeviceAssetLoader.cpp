@@ -1,9 +1,6 @@
 #include "host/content/DeviceAssetLoader.h"
 
-#include <fcntl.h>
 #include <rapidjson/document.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -19,36 +16,10 @@
 #include "platform/assets/AssetBundleBuilder.h"
 #include "platform/assets/AssetBundleFormat.h"
 #include "platform/assets/AssetBundleManifest.h"
-#include "platform/assets/BundleFile.h"
 #include "platform/core/Debug.h"
 #include "platform/render/Texture2D.h"
 
 namespace Corvina {
-
-namespace {
-
-// True when path holds a whole, readable file that still is no valid bundle: a
-// damaged download. A file that can't be opened or read right now is no proof of
-// damage, and deleting it would throw away a good download.
-bool IsCorruptBundleFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char buf[1 << 16];
-    while (readable) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0 && errno != EINTR) readable = false;
-    }
-    ::close(fd);
-    if (!readable) return false;
-    // The bytes all read back: a second refusal is about the bytes themselves.
-    std::string why;
-    return !engine::bundle::BundleFile::Open(path, &why);
-}
-
-}  // namespace
 
 DeviceAssetLoader::DeviceAssetLoader() : _fileRootPath(AppSetting::GameCachePath()) {
     for (const char* index : AssetIndexFiles) ReadAssetIndex(index);
@@ -148,9 +119,11 @@ std::shared_ptr<engine::AssetBundle> DeviceAssetLoader::_LoadAssetBundle(const s
     }
     if (!FileUtil::IsFileExist(*path))
         LogUtil::Error("bundle文件在本地不存在，请确定使用相关assets时所需依赖是否都下载到本地了？ " + *path);
-    auto bundle = engine::AssetBundle::LoadFromFile(*path);
-    if (!bundle && IsCorruptBundleFile(*path)) {
-        // A damaged download: gone, availability reports it missing and a new download fetches it.
+    engine::BundleOpenFailure why = engine::BundleOpenFailure::None;
+    auto bundle = engine::AssetBundle::LoadFromFile(*path, &why);
+    // Only damaged bytes are deleted: availability then reports the bundle missing and a
+    // new download fetches it. A file that can't be read right now may be a good one.
+    if (why == engine::BundleOpenFailure::Corrupt) {
         std::error_code ec;
         std::filesystem::remove(*path, ec);
         if (ec) LogUtil::Error("could not delete the damaged bundle " + *path + ": " + ec.message());

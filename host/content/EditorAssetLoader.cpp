@@ -31,7 +31,7 @@ std::optional<std::string> EditorAssetLoader::ProjectFile(const std::string& ass
 }
 
 std::shared_ptr<engine::Object> EditorAssetLoader::LoadAsset(const std::string& assetPath, engine::AssetType type) {
-    engine::AssetType stored = AssetTypeOfPath(assetPath);
+    engine::AssetType stored = engine::AssetTypeFromPath(assetPath);
     if (type != engine::AssetType::Any && type != stored) return nullptr;
     auto hit = _loaded.find(assetPath);
     if (hit != _loaded.end() && !hit->second->IsDestroyed()) return hit->second;
