@@ -67,11 +67,14 @@ public:
                                                        ABReadyCallBack abReadyCallBack);
     // Replaces the long-term set by exactly these (lower-case) bundle names.
     void SetLongTermAliveBundleList(const std::vector<std::string>& bundles);
+    // Forgets the cached assets (the objects are not unloaded).
     void ClearAssetCache();
+    // Unloads every cached bundle without a load in flight, keeping its objects.
     void ClearBundleCache();
     // Drops the download callbacks and clears the loader (soft restart).
     void ClearAllCallbacks();
 
+    // The loader chosen at creation.
     IAssetLoader& loader() { return *_assetLoader; }
 
 private:

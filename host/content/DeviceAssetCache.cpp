@@ -11,8 +11,8 @@ namespace Corvina {
 int32_t DeviceAssetCache::Frame() { return static_cast<int32_t>(engine::Time::frameCount()); }
 
 void AssetCache::UpdateLife() {
-    int32_t count = AssetLoadHistory::RecordLoad(assetPath);
-    liveFrame = DeviceAssetCache::Frame() + count * AssetLoadHistory::MaxLiveFrame / AssetLoadHistory::ConsumeCount;
+    AssetLoadHistory::RecordLoad(assetPath);
+    liveFrame = DeviceAssetCache::Frame() + AssetLoadHistory::GetLiveFrameCount(assetPath);
 }
 
 DeviceAssetCache::DeviceAssetCache() { _cacheCo = CoroutineUtil::StartCoroutine(CrUpdateCache()); }

@@ -70,6 +70,7 @@ public:
     AssetCache* FindAsset(const std::string& assetPath);
     // Enters (or replaces) the entry for assetPath with a fresh life.
     AssetCache& PutAsset(const std::string& assetPath, std::shared_ptr<engine::Object> asset, bool bundleMissing);
+    // Drops the entry for exactly this path, if any.
     void EraseAsset(const std::string& assetPath) { _assetCacheDict.erase(assetPath); }
 
     // The entry for exactly this bundle name, or null. Valid until the entry is dropped.
@@ -89,6 +90,7 @@ public:
     // the bundle cache. The asset cache keeps its (now destroyed) objects.
     void Clear();
 
+    // Observers (tests, diagnostics).
     size_t AssetCount() const { return _assetCacheDict.size(); }
     size_t BundleCount() const { return _bundleCacheDict.size(); }
     bool IsLongTermAlive(const std::string& bundleName) const { return _longTermAliveBundleSet.count(bundleName) != 0; }

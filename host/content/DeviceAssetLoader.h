@@ -53,6 +53,7 @@ public:
     void ClearAssetCache() override;
     void ClearBundleCache() override;
 
+    // The caches and the download queue (tests, diagnostics).
     DeviceAssetCache& cache() { return *_cache; }
     DeviceAssetDownloadHelper& downloadHelper() { return *_downloadHelper; }
 
