@@ -1,5 +1,6 @@
 #include "app/RegisterAll.h"
 
+#include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
 #include "host/lua/RegisterLua.h"
 #include "host/net/RegisterLua.h"
@@ -23,6 +24,7 @@ void RegisterAllLua() {
     Corvina::RegisterHostUtilLua(r);
     Corvina::RegisterHostLuaLua(r);
     Corvina::RegisterHostNetLua(r);
+    Corvina::RegisterHostContentLua(r);
     Corvina::RegisterHostEntryLua(r);
     Corvina::RegisterAnalyticsLua(r);
     Corvina::RegisterAttributionLua(r);
