@@ -10,6 +10,8 @@
 #include <string>
 
 #include "host/util/SecurityUtil.h"
+#include "platform/assets/AssetBundleBuilder.h"
+#include "tools/corvina-pack/PixelPattern.h"
 #include "platform/core/AtomicFile.h"
 #include "tools/corvina-pack/Commands.h"
 #include "tools/corvina-pack/PackedLuaWriter.h"
@@ -29,6 +31,40 @@ std::string ToJson(const rapidjson::Value& v) {
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buf);
     v.Accept(w);
     return std::string(buf.GetString(), buf.GetSize()) + "\n";
+}
+
+// The game's art: bundles from art/bundles.json (pictures drawn from *.pattern files)
+// on the CDN, and the indexes, file lists and manifests the game puts into its cache
+// under site/sample_index/.
+void PackArt(const fs::path& src, const fs::path& out) {
+    const fs::path art = src / "art";
+    if (!fs::exists(art / "bundles.json")) return;
+    const fs::path work = out / "art-work", built = out / "art-built";
+    fs::remove_all(work);
+    fs::remove_all(built);
+    fs::copy(art, work, fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(work)) {
+        if (e.path().extension() != ".pattern") continue;
+        std::string text;
+        if (!engine::ReadWholeFile(e.path().string(), text)) throw std::runtime_error("cannot read " + e.path().string());
+        auto png = PatternToPng(text);
+        fs::path target = e.path();
+        target.replace_extension(".png");
+        Write(target, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    }
+    std::string error;
+    if (!engine::BuildAssetBundles(work / "bundles.json", built, &error)) throw std::runtime_error("art: " + error);
+    fs::copy(built / "zzz_assetbundle", out / "site" / "zzz_assetbundle",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* name : {"other_asset_info.json", "machine_asset_info.json", "externalnews_asset_info.json",
+                             "innergame_file_list.json", "outergame_file_list.json", "externalnews_file_list.json",
+                             "other_bundle_info", "machine_bundle_info", "externalnews_bundle_info"}) {
+        if (!fs::exists(built / name)) continue;
+        fs::create_directories(out / "site" / "sample_index");
+        fs::copy_file(built / name, out / "site" / "sample_index" / name, fs::copy_options::overwrite_existing);
+    }
+    fs::remove_all(work);
+    fs::remove_all(built);
 }
 
 int VersionOf(const rapidjson::Value& reply, const char* key) {
@@ -95,6 +131,7 @@ int PackContent(int argc, char** argv) {
             packageInfo.AddMember("standalone", rapidjson::Value(d["package"]["standalone"].GetString(), alloc), alloc);
         packageInfo.AddMember("res", rapidjson::Value(rapidjson::kArrayType), alloc);
         Write(out / "package" / "GameCache" / "package_info.ab", ToJson(packageInfo));
+        PackArt(src, out);
         std::printf("%s: package and site written\n", out.string().c_str());
         return 0;
     } catch (const std::exception& e) {

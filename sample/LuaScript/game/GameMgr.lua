@@ -1,5 +1,6 @@
 -- The sample game manager: every callback the host makes on the game manager table.
 local json = require("rapidjson")
+local LobbyArt = require("game/LobbyArt")
 
 local GameMgr = {}
 GameMgr.__index = GameMgr
@@ -22,6 +23,7 @@ function GameMgr:Start()
     say("lobby has " .. #state.lobby.machines .. " machines and " .. state.lobby.coins .. " coins")
     say("state as JSON: " .. json.encode(state, { sort_keys = true }))
     self.restartFlag = setting.PersistentDataPath .. "/sample-restart-once"
+    LobbyArt.Load()
 end
 
 function GameMgr.Update(self)
