@@ -20,7 +20,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(findstring thread,$(SANITIZE)),-L threads,)
+	@cd $(BUILD) && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp $(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS) $(if $(findstring thread,$(SANITIZE)),-L threads,)
 
 demo: build
 	@scripts/demo $(BUILD)
