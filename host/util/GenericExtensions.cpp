@@ -1,9 +1,9 @@
 #include "host/util/GenericExtensions.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "host/util/FileUtil.h"
 #include "platform/core/Application.h"
+#include "platform/motion/LuaTweenFunction.h"
+#include "platform/motion/Tweens.h"
 
 namespace Extensions {
 
@@ -13,6 +13,18 @@ bool GenericExtensions::IsGenericList(const BoxedObject& v) { return dynamic_cas
 
 bool GenericExtensions::IsGenericDictionary(const BoxedObject& v) {
     return dynamic_cast<const IGenericDictionary*>(&v) != nullptr;
+}
+
+std::shared_ptr<engine::tween::Tweener> GenericExtensions::To(float start, float to, float duration,
+                                                              const lua::Function& setter) {
+    engine::tween::LuaTweenFunction set(setter);
+    auto t = engine::tween::Tweens::To([start] { return start; }, set.As<void, float>(), to, duration);
+    t->AddGuard(set.Alive());
+    return t;
+}
+
+std::shared_ptr<engine::Material> GenericExtensions::CreateMaterial(const std::shared_ptr<engine::Shader>& shader) {
+    return ShaderExtension::CreateMaterial(shader, HideFlags::DontSave);
 }
 
 // The project folder: the data folder with its final "Assets" component removed
@@ -32,11 +44,6 @@ static std::string ProjectRoot() {
     return root;
 }
 
-static bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 std::string GenericExtensions::GenNewFilePath(std::string_view filePath) {
     const size_t slash = filePath.rfind('/');
     const size_t dirEnd = slash == std::string_view::npos ? 0 : slash + 1;
@@ -47,7 +54,7 @@ std::string GenericExtensions::GenNewFilePath(std::string_view filePath) {
     const std::string ext(filePath.substr(dot));
     const std::string root = ProjectRoot();
     std::string candidate = dir + name + ext;
-    for (unsigned long long k = 0; FileExists(root + candidate); ++k) candidate = dir + name + "_" + std::to_string(k) + ext;
+    for (unsigned long long k = 0; Corvina::FileUtil::IsFileExist(root + candidate); ++k) candidate = dir + name + "_" + std::to_string(k) + ext;
     return candidate;
 }
 

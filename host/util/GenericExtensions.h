@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,8 +11,11 @@
 #include "host/util/BoxedObject.h"
 #include "host/util/LogUtil.h"
 #include "host/util/SerializedField.h"
+#include "host/util/ShaderExtension.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/lua/Stack.h"
+#include "platform/motion/Tweener.h"
 
 namespace Extensions {
 
@@ -32,6 +36,15 @@ public:
     // a failed add loses nothing.
     template <class T1, class T2>
     static T2* ReplaceComponent(T1* src);
+
+    // A float tween from start to `to` over duration seconds whose getter always
+    // answers start and whose setter calls the Lua function setter with the new
+    // value on every update. The tween holds setter as a host callback and dies
+    // with its Lua environment. An invalid setter gives a tween that sets nothing.
+    static std::shared_ptr<engine::tween::Tweener> To(float start, float to, float duration, const lua::Function& setter);
+
+    // ShaderExtension::CreateMaterial with the hide flags DontSave.
+    static std::shared_ptr<engine::Material> CreateMaterial(const std::shared_ptr<engine::Shader>& shader);
 
     // The first of dir + name + ext, dir + name + "_0" + ext, "_1", ... under which
     // no file exists below the project folder (the data folder without its final

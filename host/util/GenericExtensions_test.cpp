@@ -10,6 +10,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
 #include "platform/core/TestEngine.h"
+#include "platform/lua/Env.h"
+#include "platform/motion/Tweens.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 
 namespace Extensions {
 namespace {
@@ -96,6 +100,68 @@ TEST(GenericExtensions, GenNewFilePathAvoidsExistingFiles) {
     EXPECT_EQ(GenericExtensions::GenNewFilePath("Assets/Tex/plain"), "Assets/Tex/plain_0");
     engine::Application::Configure(engine::Application::persistentDataPath(), engine::Application::streamingAssetsPath(),
                                    saved, engine::Application::platform());
+}
+
+struct LuaTo : ::testing::Test {
+    engine::TestEngine engine;
+    std::shared_ptr<lua::Env> env = lua::Env::Create();
+    lua::Function setter;
+    LuaTo() {
+        engine::tween::Tweens::KillAll();
+        engine.Frames(1);
+        env->DoChunk("values = {} function set(v) values[#values + 1] = v end", "to_test", lua::Table());
+        setter = env->Globals().GetFunction("set");
+    }
+    void TearDown() override {
+        engine::tween::Tweens::KillAll();
+        setter.reset();
+        if (env->alive()) env->Dispose();
+    }
+    int Count() {
+        env->DoChunk("n = #values", "count", lua::Table());
+        return env->Globals().Get<int>("n");
+    }
+    float Last() {
+        env->DoChunk("last = values[#values]", "last", lua::Table());
+        return env->Globals().Get<float>("last");
+    }
+};
+
+TEST_F(LuaTo, DrivesTheLuaSetterFromStartToEnd) {
+    auto t = GenericExtensions::To(2, 4, 1, setter);
+    ASSERT_TRUE(t);
+    engine.Frames(2, 0.25);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_FLOAT_EQ(Last(), 3.5f);  // the library's default ease, OutQuad, at the half
+    engine.Frames(2, 0.25);
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(Last(), 4.0f);
+    EXPECT_FALSE(t->IsActive());
+    // Done and killed: it no longer holds the Lua function.
+    setter.reset();
+    EXPECT_NO_THROW(env->Dispose());
+}
+
+TEST_F(LuaTo, StopsWhenTheLuaEnvironmentIsRebuilt) {
+    auto t = GenericExtensions::To(0, 1, 10, setter);
+    engine.Frames(1, 0.25);
+    EXPECT_EQ(Count(), 1);
+    setter.reset();
+    EXPECT_THROW(env->Dispose(), lua::DisposeError);  // the running tween holds the setter
+    auto old = env;
+    old->Abandon();
+    env = lua::Env::Create();
+    engine.Frames(2, 0.25);
+    EXPECT_FALSE(t->IsActive());
+    EXPECT_TRUE(old->LiveCallbacks().empty());
+}
+
+TEST(GenericExtensions, CreateMaterialUsesTheShader) {
+    auto shader = engine::Shader::Create("Custom/UI/Test");
+    auto m = GenericExtensions::CreateMaterial(shader);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->shader(), shader);
+    EXPECT_EQ(GenericExtensions::CreateMaterial(nullptr), nullptr);
 }
 
 }  // namespace

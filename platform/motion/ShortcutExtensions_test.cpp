@@ -79,6 +79,32 @@ TEST_F(ShortcutTest, LocalPathEndsOnItsLastPointAndDiesWithTheObject) {
     EXPECT_EQ(ShortcutExtensions::DOMove(nullptr, {}, 1), nullptr);
 }
 
+// A flyer's flight: a curved local path with a curve ease, a start delay and
+// unscaled time, so a paused game (time scale 0) does not hold it.
+TEST_F(ShortcutTest, FlyerPathInRealTime) {
+    t->localPosition = {0, 0, 0};
+    const Handle<GameObject> flyer(go);
+    int landed = 0;
+    ShortcutExtensions::DOLocalPath(t, {{0, 0, 0}, {1, 2, 0}, {4, 0, 0}}, 1, PathType::CatmullRom, PathMode::Full3D, 10)
+        ->SetEase(AnimationCurve::Linear(0, 0, 1, 1))
+        .SetDelay(0.25f)
+        .SetUpdate(true)
+        .OnComplete([&] {
+            ++landed;
+            Object::Destroy(go);
+        });
+    Time::set_timeScale(0);
+    Quarter();
+    ExpectNear(t->localPosition, {0, 0, 0}, 0);  // delay
+    Quarter(2);
+    EXPECT_GT(t->localPosition.y, 1.0f);
+    Quarter(2);
+    EXPECT_EQ(landed, 1);
+    ExpectNear(t->localPosition, {4, 0, 0}, 0);
+    Quarter();
+    EXPECT_FALSE(flyer);
+}
+
 TEST_F(ShortcutTest, DOKillEndsTheTransformsTweens) {
     auto a = ShortcutExtensions::DOLocalMove(t, {1, 0, 0}, 1);
     auto b = ShortcutExtensions::DOScale(t, 2.0f, 1);

@@ -61,7 +61,21 @@ public:
     TweenParams& OnKill(TweenCallback cb) { onKill = std::move(cb); return *this; }
     // Forgets every setting.
     TweenParams& Clear() {
-        *this = TweenParams();
+        id.reset();
+        target.reset();
+        loops.reset();
+        loopType.reset();
+        delay.reset();
+        ease.reset();
+        overshoot.reset();
+        period = 0.0f;
+        easeCurve.reset();
+        easeFunction = nullptr;
+        autoKill.reset();
+        updateType.reset();
+        isIndependentUpdate = false;
+        onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
+        guards.clear();
         return *this;
     }
 

@@ -311,6 +311,10 @@ TEST_F(FloatTweenTest, ParamsCopyOnlyWhatTheySet) {
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(events.back(), "kill");
     EXPECT_NE(std::find(events.begin(), events.end(), "params-complete"), events.end());
+    auto u = Make(10, 1);
+    u->SetAs(p.Clear());
+    EXPECT_EQ(u->Loops(), 1);
+    EXPECT_EQ(u->id(), "");
 }
 
 TEST_F(FloatTweenTest, AutoPlayOffWaitsForPlay) {
