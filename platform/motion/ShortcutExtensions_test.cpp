@@ -85,12 +85,14 @@ TEST_F(ShortcutTest, FlyerPathInRealTime) {
     t->localPosition = {0, 0, 0};
     const Handle<GameObject> flyer(go);
     int landed = 0;
+    Vector3 at;
     ShortcutExtensions::DOLocalPath(t, {{0, 0, 0}, {1, 2, 0}, {4, 0, 0}}, 1, PathType::CatmullRom, PathMode::Full3D, 10)
         ->SetEase(AnimationCurve::Linear(0, 0, 1, 1))
         .SetDelay(0.25f)
         .SetUpdate(true)
         .OnComplete([&] {
             ++landed;
+            at = t->localPosition;
             Object::Destroy(go);
         });
     Time::set_timeScale(0);
@@ -100,9 +102,8 @@ TEST_F(ShortcutTest, FlyerPathInRealTime) {
     EXPECT_GT(t->localPosition.y, 1.0f);
     Quarter(2);
     EXPECT_EQ(landed, 1);
-    ExpectNear(t->localPosition, {4, 0, 0}, 0);
-    Quarter();
-    EXPECT_FALSE(flyer);
+    ExpectNear(at, {4, 0, 0}, 0);
+    EXPECT_FALSE(flyer);  // destroyed at the end of the landing frame
 }
 
 TEST_F(ShortcutTest, DOKillEndsTheTransformsTweens) {
