@@ -8,6 +8,7 @@
 #include "platform/canvas/RegisterLua.h"
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Registry.h"
+#include "platform/motion/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
 #include "services/analytics/RegisterLua.h"
 #include "services/attribution/RegisterLua.h"
@@ -19,6 +20,7 @@ void RegisterAllLua() {
     done = true;
     auto& r = lua::Registry::Get();
     lua::RegisterEngineLua(r);
+    engine::tween::RegisterMotionLua(r);
     engine::RegisterRenderLua(r);
     engine::RegisterCanvasLua(r);
     Corvina::RegisterHostUtilLua(r);

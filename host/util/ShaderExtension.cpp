@@ -8,14 +8,14 @@ namespace Extensions {
 
 std::shared_ptr<engine::Material> ShaderExtension::CreateMaterial(const std::shared_ptr<engine::Shader>& shader,
                                                                   HideFlags hideFlags) {
-    // The platform's shaders all run here and its objects carry no hide flags yet:
-    // only a missing shader is refused, and the flags have nowhere to go.
-    if (!shader || shader->IsDestroyed()) {
+    // A missing or destroyed shader counts as one that cannot run here.
+    if (!shader || shader->IsDestroyed() || !shader->isSupported) {
         engine::Debug::Log("当前平台不支持改shader");
         return nullptr;
     }
-    (void)hideFlags;
-    return std::make_shared<engine::Material>(shader);
+    auto material = std::make_shared<engine::Material>(shader);
+    material->hideFlags = hideFlags;
+    return material;
 }
 
 }  // namespace Extensions

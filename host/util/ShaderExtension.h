@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "platform/core/Object.h"
+
 namespace engine {
 class Material;
 class Shader;
@@ -8,18 +10,7 @@ class Shader;
 
 namespace Extensions {
 
-// The engine's object hide flags, as material creation passes them.
-enum class HideFlags : int {
-    None = 0,
-    HideInHierarchy = 1,
-    HideInInspector = 2,
-    DontSaveInEditor = 4,
-    NotEditable = 8,
-    DontSaveInBuild = 16,
-    DontUnloadUnusedAsset = 32,
-    DontSave = 52,  // not saved in the editor or in builds, not unloaded as unused
-    HideAndDontSave = 61,
-};
+using HideFlags = engine::HideFlags;
 
 class ShaderExtension {
 public:

@@ -5,6 +5,19 @@
 
 namespace engine {
 
+// Whether the editor shows or saves an object and whether unloading may free it.
+enum class HideFlags : int {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,
+    HideAndDontSave = 61,
+};
+
 // Base of every engine object. Objects are owned by the engine (scenes own game
 // objects, game objects own components) and reached through Handle<T>, which reads
 // as null once the object has been destroyed.
@@ -16,6 +29,7 @@ public:
     virtual ~Object();
 
     std::string name;  // display name
+    HideFlags hideFlags = HideFlags::None;
 
     // Unique per process, never reused.
     int GetInstanceID() const { return instanceId_; }

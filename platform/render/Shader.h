@@ -27,6 +27,7 @@ public:
 
     // The queue materials of this shader draw in unless they set their own.
     int renderQueue = 2000;
+    bool isSupported = true;  // false when the shader has no variant for this platform
 };
 
 }  // namespace engine
