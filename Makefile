@@ -7,6 +7,8 @@ else
 BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 comma := ,
+# The fuzz targets and what they link.
+FUZZ_FOLDERS := platform/math;platform/core;platform/lua;platform/device;platform/render;platform/canvas;platform/motion;host/util;host/lua
 
 .PHONY: deps configure build test demo bench fuzz clean
 
@@ -29,7 +31,8 @@ bench: build
 	@scripts/bench $(BUILD)
 
 fuzz: deps
-	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORVINA_FUZZ=ON -DCORVINA_BENCH=OFF >/dev/null
+	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORVINA_FUZZ=ON -DCORVINA_BENCH=OFF \
+		-DCORVINA_ONLY="$(FUZZ_FOLDERS)" >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@scripts/fuzz build-fuzz $(FUZZ_SECONDS)
 
