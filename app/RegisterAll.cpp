@@ -9,6 +9,7 @@
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Registry.h"
 #include "platform/motion/RegisterLua.h"
+#include "pinball/store/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
 #include "services/analytics/RegisterLua.h"
 #include "services/attribution/RegisterLua.h"
@@ -31,4 +32,5 @@ void RegisterAllLua() {
     Corvina::RegisterAnalyticsLua(r);
     Corvina::RegisterAttributionLua(r);
     Corvina::RegisterCrashLua(r);
+    Corvina::RegisterPinballLua(r);
 }
