@@ -5,7 +5,15 @@
 #include <filesystem>
 
 #include "host/content/WebImageTestSupport_test.h"
+#include "host/content/WebImageSetter.h"
+#include "platform/canvas/RawImage.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RegisterLua.h"
 #include "platform/core/GameObject.h"
+#include "platform/lua/EngineExports.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Registry.h"
+#include "platform/render/RegisterLua.h"
 
 namespace Corvina {
 namespace {
@@ -160,6 +168,79 @@ TEST(WebImageDownloader, EmptyUrlNeverStartsAndEveryEleventhStartResetsTheCount)
     runs.push_back(Start(url, host));
     EXPECT_EQ(WebImageDownloader::DownloadCount(), 0);
     ASSERT_TRUE(bed.RunUntil([&] { return runs.back()->d->Done(); }));
+}
+
+void RegisterForLua() {
+    auto& r = lua::Registry::Get();
+    lua::RegisterEngineLua(r);
+    engine::RegisterRenderLua(r);
+    engine::RegisterCanvasLua(r);
+    ExposeWebImageDownloader(r);
+    ExposeWebImageSetter(r);
+}
+
+TEST(WebImageDownloader, LuaDownloadsAndNoCallbackReachesARebuiltEnvironment) {
+    WebImageBed bed("wi-lua");
+    std::string png = MakePng(12, 8);
+    std::string url = bed.Serve("l.png", png);
+    RegisterForLua();
+    auto env = lua::Env::Create();
+    env->Globals().Set("host", Host());
+    env->Globals().Set("url", url);
+    env->DoChunk(R"(
+        done = 0
+        d = WebImageDownloader.Create(url, host, function() done = done + 1 end)
+        d:StartDownloadImage()
+    )", "test", lua::Table());
+    ASSERT_TRUE(bed.RunUntil([&] { return env->Globals().Get<int>("done") == 1; }));
+    env->DoChunk(R"(
+        ok = d.Done and d.Error == nil and d.Texture ~= nil and d:ToSprite() ~= nil
+        name = d.LocalFileName
+        path = d.LocalFilePath
+        folder = WebImageDownloader.LocalFolder
+    )", "test", lua::Table());
+    EXPECT_TRUE(env->Globals().Get<bool>("ok"));
+    EXPECT_EQ(env->Globals().Get<std::string>("name"), testing::Md5Hex(url));
+    EXPECT_EQ(env->Globals().Get<std::string>("path"), bed.CacheFile(url));
+    EXPECT_EQ(env->Globals().Get<std::string>("folder"), (bed.dataPath() / "webimage").string());
+
+    // Started by the old environment, ended after it was rebuilt.
+    env->DoChunk(R"(
+        WebImageDownloader.ClearAllLocalCache()
+        late = WebImageDownloader.Create(url, host, function() error("must not run") end)
+        late:StartDownloadImage()
+    )", "test", lua::Table());
+    auto late = env->Globals().Get<std::shared_ptr<WebImageDownloader>>("late");
+    env->Dispose();
+    ASSERT_TRUE(bed.RunUntil([&] { return late->Done(); }));
+    EXPECT_EQ(late->Error(), "");
+    EXPECT_EQ(bed.CountLines("must not run"), 0u);
+    EXPECT_EQ(bed.Hits(url), 2u);
+}
+
+TEST(WebImageSetter, LuaSetsTheFieldsAndShowsAnImage) {
+    WebImageBed bed("wis-lua");
+    std::string url = bed.Serve("s.png", MakePng(256, 128));
+    RegisterForLua();
+    auto* go = engine::CreateUIObject("picture");
+    auto* raw = go->AddComponent<engine::ui::RawImage>();
+    auto* setter = go->AddComponent<WebImageSetter>();
+    auto env = lua::Env::Create();
+    env->Globals().Set("setter", setter);
+    env->Globals().Set("url", url);
+    env->DoChunk(R"(
+        setter.fitToWidth = 100
+        setter.fitToHeight = 100
+        setter.overflow = false
+        setter:ShowWebImage(url, true)
+        readBack = setter.url == url and setter.needResize and setter.autoLoad
+    )", "test", lua::Table());
+    EXPECT_TRUE(env->Globals().Get<bool>("readBack"));
+    ASSERT_TRUE(bed.RunUntil([&] { return raw->texture() != nullptr; }));
+    auto rect = engine::RectTransform::Ensure(go)->rect();
+    EXPECT_EQ(rect.width, 100);
+    EXPECT_EQ(rect.height, 50);
+    env->Dispose();
 }
 
 }  // namespace
