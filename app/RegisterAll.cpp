@@ -11,6 +11,7 @@
 #include "platform/motion/RegisterLua.h"
 #include "pinball/store/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
+#include "services/ads/RegisterLua.h"
 #include "services/analytics/RegisterLua.h"
 #include "services/attribution/RegisterLua.h"
 #include "services/crash/RegisterLua.h"
@@ -31,6 +32,7 @@ void RegisterAllLua() {
     Corvina::RegisterHostEntryLua(r);
     Corvina::RegisterAnalyticsLua(r);
     Corvina::RegisterAttributionLua(r);
+    Corvina::RegisterAdsLua(r);
     Corvina::RegisterCrashLua(r);
     Corvina::RegisterPinballLua(r);
 }

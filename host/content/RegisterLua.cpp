@@ -1,5 +1,9 @@
 #include "host/content/RegisterLua.h"
 
+#include "host/content/WebImageDownloader.h"
+#include "host/content/WebImageSetter.h"
+#include "host/content/WebSpriteSetter.h"
+
 #include "host/content/AssetsManager.h"
 #include "host/content/DeviceAssetDownloadHelper.h"
 #include "host/content/FileDownloadHandler.h"
@@ -11,6 +15,9 @@ void RegisterHostContentLua(lua::Registry& r) {
     ExposeAssetsManager(r);
     ExposeFileDownloadHandler(r);
     ExposeDeviceAssetDownloadHelper(r);
+    ExposeWebImageDownloader(r);
+    ExposeWebImageSetter(r);
+    ExposeWebSpriteSetter(r);
 }
 
 }  // namespace Corvina

@@ -82,7 +82,9 @@ struct EndOfFrame {
 
 // Resume once this many seconds of scaled game time have passed.
 // Awaitables have constructors on purpose: GCC 12 destroys an aggregate-initialized
-// temporary awaiter twice when it holds a non-trivial member.
+// temporary awaiter twice when it holds a non-trivial member. The same compiler also
+// destroys other temporaries of a co_await expression twice (a lambda capturing a
+// shared_ptr passed to WaitUntil): bind such values to a named local first.
 struct WaitForSeconds {
     explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
