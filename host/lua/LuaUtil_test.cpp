@@ -73,7 +73,9 @@ TEST_F(LuaUtilTest, FailedDisposalKeepsTheEditorEnvironmentAndAbandonsOnDevice) 
         ASSERT_FALSE(errors.empty()) << c.platform;
         EXPECT_NE(errors[0].find("keeper"), std::string::npos) << errors[0];
         EXPECT_EQ(LuaUtil::LuaEnv == old, c.keepsOld) << c.platform;
-        if (!c.keepsOld) EXPECT_TRUE(LuaUtil::LuaEnv->alive());
+        if (!c.keepsOld) {
+            EXPECT_TRUE(LuaUtil::LuaEnv->alive());
+        }
         Holder::Me().cb = nullptr;
     }
 }
