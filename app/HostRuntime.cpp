@@ -59,11 +59,7 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
 
     RegisterAllLua();
     Corvina::RegisterLaunchScene();
-    // Transfers advance at the start and at the end of every frame, so a request sent
-    // from a routine has moved on by the next frame.
-    engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::EarlyUpdate, [] { engine::WebRequestSystem::Get().Step(); });
-    engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [] { engine::WebRequestSystem::Get().Step(); });
-    engine::PlayerLoop::Get().SetIdleHandler([](double seconds) { engine::WebRequestSystem::Get().Pump(seconds); });
+    engine::WebRequestSystem::AttachToPlayerLoop();
     if (terminal_) engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [this] { DrawProgress(); });
     engine::SceneManager::LoadSceneNow("GameLaunch");
     return true;

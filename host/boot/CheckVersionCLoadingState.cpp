@@ -6,6 +6,7 @@
 
 #include "host/entry/GameFix.h"
 #include "host/boot/GameLoadMgr.h"
+#include "host/boot/VersionEntry.h"
 #include "host/entry/SlotsGameManager.h"
 #include "host/net/LinkManager.h"
 #include "host/util/AppSetting.h"
@@ -23,11 +24,9 @@ constexpr const char* kFetchFailed = "Fetch version failed, please check your ne
 
 void ReadVersion(const rapidjson::Document& d, const char* key, int& version, std::optional<std::string>& md5) {
     if (!d.HasMember(key)) throw std::runtime_error(std::string("version reply lacks \"") + key + "\"");
-    const auto& v = d[key];
-    if (!v.IsObject() || !v.HasMember("version") || !v.HasMember("md5") || !v["version"].IsInt() || !v["md5"].IsString())
-        throw std::runtime_error(std::string("version reply: \"") + key + "\" needs \"version\" and \"md5\"");
-    version = v["version"].GetInt();
-    md5 = std::string(v["md5"].GetString(), v["md5"].GetStringLength());
+    VersionEntry e = ReadVersionEntry(d[key], "version reply", key);
+    version = e.version;
+    md5 = std::move(e.md5);
 }
 std::string RequiredString(const rapidjson::Document& d, const char* key) {
     if (!d.HasMember(key) || !d[key].IsString()) throw std::runtime_error(std::string("version reply lacks \"") + key + "\"");

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "host/boot/VersionEntry.h"
 #include "host/util/AppSetting.h"
 #include "host/util/CoroutineUtil.h"
 #include "host/util/LogUtil.h"
@@ -14,15 +15,7 @@
 namespace Corvina::GameLoad {
 
 namespace {
-struct VersionMd5 {
-    int version;
-    std::string md5;
-};
-VersionMd5 Read(const rapidjson::Value& v, const char* key) {
-    if (!v.IsObject() || !v.HasMember("version") || !v.HasMember("md5") || !v["version"].IsInt() || !v["md5"].IsString())
-        throw std::runtime_error(std::string("package info: \"") + key + "\" needs \"version\" and \"md5\"");
-    return {v["version"].GetInt(), v["md5"].GetString()};
-}
+VersionEntry Read(const rapidjson::Value& v, const char* key) { return ReadVersionEntry(v, "package info", key); }
 }  // namespace
 
 void GetPackageInfoCLoadingState::ParsePackageInfo(const std::string& text) {

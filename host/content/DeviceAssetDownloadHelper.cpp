@@ -296,9 +296,7 @@ void DeviceAssetDownloadHelper::TryCheckProcess() {
             std::string md5;
             PartialState state = CheckPartial(*h, md5);
             if (state == PartialState::Complete) {
-                TryToFinishRequest(*h);
-                RetireHandler(h);
-                TryFileMove(h, md5);
+                FinishComplete(h, md5);
                 return;
             }
             if (state == PartialState::Incomplete && pastEnd) {
@@ -315,6 +313,12 @@ void DeviceAssetDownloadHelper::TryCheckProcess() {
     }
 }
 
+void DeviceAssetDownloadHelper::FinishComplete(const std::shared_ptr<RequestHandler>& h, const std::string& md5) {
+    TryToFinishRequest(*h);
+    RetireHandler(h);
+    TryFileMove(h, md5);
+}
+
 void DeviceAssetDownloadHelper::RetryRequest(const std::shared_ptr<RequestHandler>& h, const std::string& why) {
     LinkManager::Me().IncreaseErrorTime();
     LogUtil::WarnFormat("crUpdateDownload: error when download bundle{0}, {1}", h->fileName, why);
@@ -325,9 +329,7 @@ void DeviceAssetDownloadHelper::RetryRequest(const std::shared_ptr<RequestHandle
     std::string md5;
     PartialState state = CheckPartial(*h, md5);
     if (state == PartialState::Complete) {
-        TryToFinishRequest(*h);
-        RetireHandler(h);
-        TryFileMove(h, md5);
+        FinishComplete(h, md5);
         return;
     }
     if (state == PartialState::Corrupt) {

@@ -73,6 +73,8 @@ private:
     int32_t NeededSize(const std::string& fileName) const;
     PartialState CheckPartial(RequestHandler& h, std::string& md5);
     void TryToFinishRequest(RequestHandler& h);
+    // A partial that holds the whole file: end its request and move it into the cache.
+    void FinishComplete(const std::shared_ptr<RequestHandler>& h, const std::string& md5);
     void RetryRequest(const std::shared_ptr<RequestHandler>& h, const std::string& why);
     void TryFileMove(const std::shared_ptr<RequestHandler>& h, const std::string& md5);
     bool MoveIntoCache(const std::string& fileName);

@@ -30,11 +30,7 @@ SlotsGameManager& SlotsGameManager::Me() {
 
 void SlotsGameManager::Init(engine::GameObject* root) {
     _root = engine::Handle<engine::GameObject>(root);
-    GameInitialView* view = nullptr;
-    engine::SceneManager::ForEachRoot([&](engine::GameObject* r) {
-        if (!view) view = r->GetComponentInChildren<GameInitialView>();
-    });
-    _gameInitialView = engine::Handle<GameInitialView>(view);
+    _gameInitialView = engine::Handle<GameInitialView>(GameInitialView::Current());
     _state = GameState::Prepare;
 }
 

@@ -65,24 +65,33 @@ void PlayerLoop::ForEachBehaviour(F&& f) {
 
 int PlayerLoop::AddSystem(LoopPhase phase, std::function<void()> step) {
     int id = nextSystemId_++;
-    systems_.push_back({id, phase, std::move(step)});
+    systems_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(step))});
     return id;
 }
 
 void PlayerLoop::RemoveSystem(int id) {
-    std::erase_if(systems_, [&](const System& s) { return s.id == id; });
+    // A system may remove itself (or another) while the phase runs: empty its slot now,
+    // drop it once no phase is running.
+    for (auto& s : systems_)
+        if (s.id == id) s.step = nullptr;
+    if (!runningSystems_) std::erase_if(systems_, [](const System& s) { return !s.step; });
 }
 
 void PlayerLoop::RunSystems(LoopPhase phase) {
-    auto copy = systems_;
-    for (auto& s : copy) {
-        if (s.phase != phase) continue;
+    // By index and without a copy: this runs four times a frame, and steps may add or
+    // remove systems (added ones wait for the next pass).
+    ++runningSystems_;
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (systems_[i].phase != phase || !systems_[i].step) continue;
+        auto step = systems_[i].step;
         try {
-            s.step();
+            (*step)();
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }
     }
+    if (--runningSystems_ == 0) std::erase_if(systems_, [](const System& s) { return !s.step; });
 }
 
 void PlayerLoop::RunFrame() {

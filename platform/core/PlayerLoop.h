@@ -58,7 +58,8 @@ private:
 
     std::vector<Behaviour*> behaviours_;  // creation order; null where removed
     size_t liveCount_ = 0;
-    struct System { int id; LoopPhase phase; std::function<void()> step; };
+    // Shared so a step that removes itself keeps running safely.
+    struct System { int id; LoopPhase phase; std::shared_ptr<const std::function<void()>> step; };
     std::vector<System> systems_;
     int nextSystemId_ = 1;
     double startReal_ = -1;
@@ -66,6 +67,7 @@ private:
     bool quitRequested_ = false;
     std::function<void(double)> idle_;
     int iterating_ = 0;
+    int runningSystems_ = 0;  // nesting of RunSystems
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Prefab.h"
 
 namespace engine {
@@ -14,9 +13,9 @@ std::map<std::string, std::shared_ptr<Object>>& Registry() {
     return r;
 }
 
-class NextFrameOperation : public AsyncOperation {
+class DoneOperation : public AsyncOperation {
 public:
-    void Finish() { Complete(); }
+    DoneOperation() { Complete(); }
 };
 }  // namespace
 
@@ -32,9 +31,7 @@ std::shared_ptr<Object> Resources::Load(const std::string& path) {
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     // Host assets are reference counted and freed as soon as nothing holds them, so
     // there is nothing left to sweep: the operation is complete when it is returned.
-    auto op = std::make_shared<NextFrameOperation>();
-    op->Finish();
-    return op;
+    return std::make_shared<DoneOperation>();
 }
 
 void Resources::Clear() { Registry().clear(); }

@@ -72,27 +72,13 @@ void RegisterEngineLua(Registry& r) {
         .Property("activeSelf", [](GameObject& g) { return g.activeSelf(); })
         .Property("activeInHierarchy", [](GameObject& g) { return g.activeInHierarchy(); })
         .Property("transform", [](GameObject& g) { return g.transform(); })
-        .Property("gameObject", [](GameObject& g) { return &g; });
-    ClassOf<GameObject>().methods["AddComponent"] = std::make_shared<OverloadSet>();
-    {
-        auto& s = *ClassOf<GameObject>().methods["AddComponent"];
-        s.qualifiedName = "Engine.GameObject.AddComponent";
-        s.instance = true;
-        s.overloads.push_back(std::make_unique<detail::RawImpl>(&AddComponentLua));
-        auto g = std::make_shared<OverloadSet>();
-        g->qualifiedName = "Engine.GameObject.GetComponent";
-        g->instance = true;
-        g->overloads.push_back(std::make_unique<detail::RawImpl>(&GetComponentLua<false>));
-        ClassOf<GameObject>().methods["GetComponent"] = g;
-        auto gc = std::make_shared<OverloadSet>();
-        gc->qualifiedName = "Engine.GameObject.GetComponentInChildren";
-        gc->instance = true;
-        gc->overloads.push_back(std::make_unique<detail::RawImpl>(&GetComponentLua<true>));
-        ClassOf<GameObject>().methods["GetComponentInChildren"] = gc;
-        ClassOf<engine::Component>().methods["GetComponent"] = g;
-        ClassOf<engine::Component>().methods["GetComponentInChildren"] = gc;
-    }
+        .Property("gameObject", [](GameObject& g) { return &g; })
+        .RawMethod("AddComponent", &AddComponentLua)
+        .RawMethod("GetComponent", &GetComponentLua<false>)
+        .RawMethod("GetComponentInChildren", &GetComponentLua<true>);
     r.Class<engine::Component, engine::Object>("Engine.Component")
+        .RawMethod("GetComponent", &GetComponentLua<false>)
+        .RawMethod("GetComponentInChildren", &GetComponentLua<true>)
         .Property("gameObject", [](engine::Component& c) { return c.gameObject(); })
         .Property("transform", [](engine::Component& c) { return c.transform(); });
     r.Class<engine::Behaviour, engine::Component>("Engine.Behaviour")

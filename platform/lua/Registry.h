@@ -220,6 +220,11 @@ public:
         Add(info_.statics, name, false, std::make_unique<detail::RawImpl>(f));
         return *this;
     }
+    // An instance method that reads its own Lua arguments: self at first - 1.
+    ClassBuilder& RawMethod(const std::string& name, detail::RawImpl::Fn f) {
+        Add(info_.methods, name, true, std::make_unique<detail::RawImpl>(f));
+        return *this;
+    }
     // An instance method: obj:Name(...). f is a member function or a lambda taking C& first.
     template <class F>
     ClassBuilder& Method(const std::string& name, F f, Defaults d = {}) {

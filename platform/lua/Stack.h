@@ -114,10 +114,6 @@ private:
 };
 
 namespace detail {
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsFunction : std::false_type {};
-template <class R, class... A> struct IsFunction<std::function<R(A...)>> : std::true_type {};
 [[noreturn]] void Throw(lua_State* L, int idx, const char* expected);
 }  // namespace detail
 
@@ -315,7 +311,7 @@ struct Convert<T*, std::enable_if_t<std::is_class_v<T>>> {
             if (!cls) cls = &ClassOf<B>();
             PushBox(L, cls, BoxKind::Object, o, o->weak_from_this());
         } else {
-            PushBox(L, &ClassOf<B>(), ClassOf<B>().kind == BoxKind::Value ? BoxKind::Raw : BoxKind::Raw, const_cast<B*>(p), {});
+            PushBox(L, &ClassOf<B>(), BoxKind::Raw, const_cast<B*>(p), {});
         }
     }
     static bool Is(lua_State* L, int i) {

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/core/Debug.h"
+#include "platform/core/PlayerLoop.h"
 #include "platform/net/WebRequest.h"
 
 namespace engine {
@@ -40,6 +41,16 @@ void WebRequestSystem::QueueFinished(WebRequest* request) { finished_.push_back(
 void WebRequestSystem::Forget(WebRequest* request) {
     RemoveRunning(request);
     std::replace(finished_.begin(), finished_.end(), request, static_cast<WebRequest*>(nullptr));
+}
+
+void WebRequestSystem::AttachToPlayerLoop() {
+    static bool attached = false;
+    if (attached) return;
+    attached = true;
+    // At both ends of the frame, so a request sent from a routine has moved on by the next one.
+    PlayerLoop::Get().AddSystem(LoopPhase::EarlyUpdate, [] { Get().Step(); });
+    PlayerLoop::Get().AddSystem(LoopPhase::PostLateUpdate, [] { Get().Step(); });
+    PlayerLoop::Get().SetIdleHandler([](double seconds) { Get().Pump(seconds); });
 }
 
 void WebRequestSystem::Pump(double maxSeconds) {

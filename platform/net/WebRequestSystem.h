@@ -25,6 +25,9 @@ public:
     // for up to maxSeconds (returns early when nothing is running). Completions are
     // still delivered by the next Step. Main thread only.
     void Pump(double maxSeconds);
+    // Steps the system at the start and at the end of every player-loop frame and
+    // pumps transfers in the loop's idle time. Once per process; later calls do nothing.
+    static void AttachToPlayerLoop();
     // Requests sent and not yet completed.
     size_t activeCount() const { return running_.size() + finished_.size(); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Shared by the web request tests: a content server on loopback over a scratch
 // folder, and a loop that steps the request system like frames do.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +19,20 @@
 #include "tools/corvina-content-server/ContentServer.h"
 
 namespace engine::testing {
+
+// A port on loopback that nothing listens on.
+inline int UnusedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
 
 // Deterministic bytes, different for each seed.
 inline std::string PatternBytes(size_t n, uint64_t seed) {

@@ -52,19 +52,7 @@ protected:
     std::string base_;
 };
 
-// A port on loopback that nothing listens on.
-int UnusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    int port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
+using engine::testing::UnusedPort;
 
 TEST_F(WebRequestTest, GetKeepsTextAndBytes) {
     auto text = WebRequest::Get(base_ + "/text.txt");

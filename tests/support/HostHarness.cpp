@@ -29,8 +29,7 @@ HostHarness::HostHarness() {
     hook_ = engine::Debug::AddHook([this](const std::string& m, const std::string&, engine::LogType t) {
         log_.push_back({t, m});
     });
-    netSystem_ = engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::EarlyUpdate, [] { engine::WebRequestSystem::Get().Step(); });
-    netLateSystem_ = engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [] { engine::WebRequestSystem::Get().Step(); });
+    engine::WebRequestSystem::AttachToPlayerLoop();
     Corvina::LogUtil::enableLog = true;
     Corvina::LogUtil::enableWarn = true;
     engine::Debug::SetConsoleLevel(std::getenv("CORVINA_TEST_LOG") ? 0 : 3);
@@ -39,8 +38,6 @@ HostHarness::HostHarness() {
 }
 
 HostHarness::~HostHarness() {
-    engine::PlayerLoop::Get().RemoveSystem(netSystem_);
-    engine::PlayerLoop::Get().RemoveSystem(netLateSystem_);
     engine::Debug::RemoveHook(hook_);
     engine::PlayerLoop::Get().ResetForTests();
     engine::Clock::SetCurrent(nullptr);

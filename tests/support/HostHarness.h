@@ -50,6 +50,4 @@ private:
     std::shared_ptr<engine::VirtualClock> clock_;
     std::vector<LogLine> log_;
     int hook_ = 0;
-    int netSystem_ = 0;
-    int netLateSystem_ = 0;
 };
