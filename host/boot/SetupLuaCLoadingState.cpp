@@ -18,19 +18,19 @@ struct SourceLoaders {
         luaScript = [](std::string& n) -> std::optional<std::string> {
             std::string path = engine::Application::dataPath() + "/LuaScript/" + n + ".lua";
             if (path.find("LuaScript/SpecialFolder") != std::string::npos || !FileUtil::IsFileExist(path)) return std::nullopt;
-            return FileUtil::ReadAllText(path);
+            return FileUtil::ReadAllBytesString(path);
         };
         external = [](std::string& n) -> std::optional<std::string> {
             std::string path = engine::Application::dataPath() + "/ExternalLuaScript/" + n + ".lua";
             if (!FileUtil::IsFileExist(path)) return std::nullopt;
-            return FileUtil::ReadAllText(path);
+            return FileUtil::ReadAllBytesString(path);
         };
         covTool = [](std::string& n) -> std::optional<std::string> {
             for (auto& c : n)
                 if (c == '.') c = '/';
             std::string path = engine::Application::dataPath() + "/ExtraTool/LuaCovTool/" + n + ".lua";
             if (!FileUtil::IsFileExist(path)) return std::nullopt;
-            return FileUtil::ReadAllText(path);
+            return FileUtil::ReadAllBytesString(path);
         };
     }
 };

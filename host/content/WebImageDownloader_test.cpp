@@ -14,6 +14,7 @@
 #include "platform/lua/Env.h"
 #include "platform/lua/Registry.h"
 #include "platform/render/RegisterLua.h"
+#include "platform/render/RenderTexture.h"
 
 namespace Corvina {
 namespace {
@@ -240,6 +241,27 @@ TEST(WebImageSetter, LuaSetsTheFieldsAndShowsAnImage) {
     auto rect = engine::RectTransform::Ensure(go)->rect();
     EXPECT_EQ(rect.width, 100);
     EXPECT_EQ(rect.height, 50);
+    env->Dispose();
+}
+
+TEST(WebImageSetter, LuaSetsAnyTextureRenderTexturesToo) {
+    RegisterForLua();
+    auto* go = engine::CreateUIObject("picture");
+    auto* raw = go->AddComponent<engine::ui::RawImage>();
+    auto* setter = go->AddComponent<WebImageSetter>();
+    auto rt = std::make_shared<engine::RenderTexture>(64, 32, 0);
+    auto env = lua::Env::Create();
+    env->Globals().Set("setter", setter);
+    env->Globals().Set("rt", rt.get());
+    env->DoChunk(R"(
+        setter.fitToWidth = 0
+        setter.fitToHeight = 0
+        setter:SetTexture(rt)
+    )", "test", lua::Table());
+    EXPECT_EQ(raw->texture(), rt);
+    auto rect = engine::RectTransform::Ensure(go)->rect();
+    EXPECT_EQ(rect.width, 64);
+    EXPECT_EQ(rect.height, 32);
     env->Dispose();
 }
 

@@ -5,7 +5,7 @@ namespace Corvina {
 
 void ExposeWebImageSetter(lua::Registry& r) {
     auto c = r.Class<WebImageSetter, engine::Behaviour>("WebImageSetter");
-    ExposeWebSetterMembers(c).Method("SetTexture", [](WebImageSetter& s, std::shared_ptr<engine::Texture2D> t) {
+    ExposeWebSetterMembers(c).Method("SetTexture", [](WebImageSetter& s, std::shared_ptr<engine::Texture> t) {
         s.SetTexture(std::move(t));
     });
 }

@@ -185,7 +185,7 @@ void SlotsGameManager::AddExtraLoader(const std::string& folderName, const std::
     LuaUtil::LuaEnv->AddLoader([root, folderName](std::string& name) -> std::optional<std::string> {
         std::string path = root + name + ".lua";
         if (!FileUtil::IsFileExist(path) || path.find(folderName) == std::string::npos) return std::nullopt;
-        return FileUtil::ReadAllText(path);
+        return FileUtil::ReadAllBytesString(path);
     });
 }
 

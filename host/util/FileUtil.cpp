@@ -112,6 +112,8 @@ std::vector<uint8_t> FileUtil::ReadAllBytes(const std::string& path) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+std::string FileUtil::ReadAllBytesString(const std::string& path) { return ReadBytes(path); }
+
 void FileUtil::WriteAllText(const std::string& path, const std::string& text) { WriteBytes(path, text); }
 
 void FileUtil::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data) {

@@ -14,6 +14,8 @@ public:
     // UTF-32 files (by their mark) are converted, invalid sequences become U+FFFD.
     static std::string ReadAllText(const std::string& path);
     static std::vector<uint8_t> ReadAllBytes(const std::string& path);
+    // The whole file's bytes exactly as stored (Lua source handed to a loader).
+    static std::string ReadAllBytesString(const std::string& path);
     // Creates or truncates the file and writes the text as is (UTF-8, no mark).
     static void WriteAllText(const std::string& path, const std::string& text);
     static void WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data);

@@ -35,11 +35,12 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) {
     Suspend(h, RoutineWait::Until).predicate = predicate;
 }
 
-bool WaitForOperation::await_ready() const noexcept { return !operation || operation->isDone(); }
+bool WaitForOperation::await_ready() const noexcept { return false; }
 
 void WaitForOperation::await_suspend(std::coroutine_handle<> h) {
     RoutineState& s = Suspend(h, RoutineWait::Operation);
-    s.operationDone = false;
+    s.operationDone = !operation;
+    if (!operation) return;
     std::weak_ptr<RoutineState> weak = s.self;
     operation->OnCompleted([weak] {
         if (auto st = weak.lock()) st->operationDone = true;

@@ -111,7 +111,8 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-// Resume in the frame after the operation completes (at once if already done).
+// Resume in the frame after the operation completes; an operation that is already
+// done still resumes no earlier than the next frame, as the engine would.
 struct WaitForOperation {
     explicit WaitForOperation(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<AsyncOperation> operation;

@@ -69,7 +69,7 @@ void RoutineScheduler::ResumeFrame() {
             case RoutineWait::GameTime: ready = now >= s->until; break;
             case RoutineWait::RealTime: ready = real >= s->until; break;
             case RoutineWait::Until: ready = s->yieldFrame < frame && s->predicate && s->predicate(); break;
-            case RoutineWait::Operation: ready = s->operationDone; break;
+            case RoutineWait::Operation: ready = s->yieldFrame < frame && s->operationDone; break;
             default: break;
         }
         if (ready) Step(s);

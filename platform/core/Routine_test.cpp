@@ -104,6 +104,42 @@ TEST(RoutineTest, OperationResumesInTheFrameAfterCompletion) {
     EXPECT_TRUE(done);
 }
 
+TEST(RoutineTest, AnOperationAlreadyDoneStillWaitsForTheNextFrame) {
+    TestEngine e;
+    auto op = std::make_shared<TestOp>();
+    op->Finish();
+    bool done = false;
+    auto* h = GameObject::Create("h")->AddComponent<Behaviour>();
+    h->StartCoroutine(AwaitOp(op, done));
+    EXPECT_FALSE(done);  // not inside the start
+    e.Frames(1);
+    EXPECT_TRUE(done);
+}
+
+struct StartsInUpdate : Behaviour {
+    std::shared_ptr<TestOp> op;
+    bool* done = nullptr;
+    bool started = false;
+    void Update() override {
+        if (started) return;
+        started = true;
+        StartCoroutine(AwaitOp(op, *done));
+        op->Finish();  // completes in the frame the wait began
+    }
+};
+
+TEST(RoutineTest, AnOperationDoneInTheFrameOfTheWaitResumesInTheNextFrame) {
+    TestEngine e;
+    bool done = false;
+    auto* h = GameObject::Create("h")->AddComponent<StartsInUpdate>();
+    h->op = std::make_shared<TestOp>();
+    h->done = &done;
+    e.Frames(1);
+    EXPECT_FALSE(done);
+    e.Frames(1);
+    EXPECT_TRUE(done);
+}
+
 Routine Forever(int& ticks) {
     for (;;) {
         ++ticks;

@@ -368,18 +368,37 @@ struct ValueConvert {
 };
 
 // Shared host objects (operations, requests): Lua keeps them alive while it holds them.
+// Engine objects stay engine objects whichever way they reach Lua (one box per object,
+// by its most derived class), so a texture handed out shared and one met by pointer
+// convert alike.
 template <class T>
 struct Convert<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T>>> {
+    static constexpr bool kObject = std::is_base_of_v<engine::Object, std::remove_const_t<T>>;
     static void Push(lua_State* L, const std::shared_ptr<T>& p) {
         if (!p) { lua_pushnil(L); return; }
-        PushSharedBox(L, &ClassOf<T>(), p.get(), p);
+        if constexpr (kObject) {
+            Convert<T*>::Push(L, p.get());
+            if (Box* b = ToBox(L, -1); b && !b->keep) b->keep = p;
+        } else {
+            PushSharedBox(L, &ClassOf<T>(), p.get(), p);
+        }
     }
-    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || (ToBox(L, i) && ToBox(L, i)->cls->IsA(&ClassOf<T>())); }
+    static bool Is(lua_State* L, int i) {
+        if constexpr (kObject) return Convert<T*>::Is(L, i);
+        else return lua_isnoneornil(L, i) || (ToBox(L, i) && ToBox(L, i)->cls->IsA(&ClassOf<T>()));
+    }
     static std::shared_ptr<T> Get(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return nullptr;
-        Box* b = ToBox(L, i);
-        if (!b || !b->keep || !b->cls->IsA(&ClassOf<T>())) detail::Throw(L, i, ClassOf<T>().fullName.c_str());
-        return std::shared_ptr<T>(b->keep, static_cast<T*>(b->raw));
+        if constexpr (kObject) {
+            T* p = Convert<T*>::Get(L, i);
+            if (!p) return nullptr;
+            auto owner = static_cast<const engine::Object*>(p)->weak_from_this().lock();
+            return owner ? std::shared_ptr<T>(owner, p) : nullptr;
+        } else {
+            Box* b = ToBox(L, i);
+            if (!b || !b->keep || !b->cls->IsA(&ClassOf<T>())) detail::Throw(L, i, ClassOf<T>().fullName.c_str());
+            return std::shared_ptr<T>(b->keep, static_cast<T*>(b->raw));
+        }
     }
 };
 

@@ -1,8 +1,10 @@
 #include "services/analytics/EventAnalyticsAdapter.h"
 
+#include <cctype>
 #include <exception>
 
 #include "host/util/LogUtil.h"
+#include "platform/core/Application.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/sdk/common/AccountSettings.h"
 
@@ -36,7 +38,10 @@ std::string EventAnalyticsAdapter::BuildServerUrl(const std::string& host) {
 
 std::string EventAnalyticsAdapter::PluginVersionLabel() {
     std::string label = sdk::AccountSettings::Get("CORVINA_ANALYTICS_PLUGIN_VERSION");
-    return label.empty() ? "native:" + SdkVersion : label;
+    if (!label.empty()) return label;
+    std::string word = engine::Application::platform();
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word + ":" + SdkVersion;
 }
 
 void EventAnalyticsAdapter::ResetForTests() {

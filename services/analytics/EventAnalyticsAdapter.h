@@ -68,7 +68,8 @@ public:
     void SetFlushInterval(int32_t interval);
     void SetFlushNetworkPolicy(int32_t policy);
 
-    // The label the first event carries: a setting, by default "native:" + SdkVersion.
+    // The label the first event carries: a setting, by default the engine's platform
+    // word in lower case, ":" and SdkVersion ("android:1.0.2_4.4.3_2.1.17").
     static std::string PluginVersionLabel();
     // The collection endpoint built from the collection host setting; "" without one.
     static std::string BuildServerUrl(const std::string& host);

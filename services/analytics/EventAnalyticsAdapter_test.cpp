@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/util/LogUtil.h"
+#include "platform/core/Application.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/sdk/common/StandInTestSupport.h"
 
@@ -133,7 +134,7 @@ TEST_F(EventAnalyticsTest, FirstNamedEventOfTheProcessCarriesThePluginLabel) {
     a.Track("second", nullptr);
     auto tracks = AnalyticsSdk::Journal().CallsOf("track");
     ASSERT_EQ(tracks.size(), 2u);
-    const sdk::List label{std::string("native:1.0.2_4.4.3_2.1.17")};
+    const sdk::List label{std::string("editor:1.0.2_4.4.3_2.1.17")};  // the platform word of a development run
     // The caller's dictionary itself receives the key.
     ASSERT_TRUE(mine.Contains("$lib_plugin_version"));
     EXPECT_EQ(*mine.Find("$lib_plugin_version")->AsList(), label);
@@ -148,6 +149,16 @@ TEST_F(EventAnalyticsTest, AnEventDroppedBeforeInitConsumesTheLabel) {
     auto tracks = AnalyticsSdk::Journal().CallsOf("track");
     ASSERT_EQ(tracks.size(), 1u);
     EXPECT_FALSE(tracks[0].args.Find("properties")->AsDict()->Contains("$lib_plugin_version"));
+}
+
+TEST_F(EventAnalyticsTest, PluginLabelNamesThePlatform) {
+    const std::string before = engine::Application::platform();
+    engine::Application::Configure(engine::Application::persistentDataPath(), engine::Application::streamingAssetsPath(),
+                                   engine::Application::dataPath(), "Android");
+    std::string label = EventAnalyticsAdapter::PluginVersionLabel();
+    engine::Application::Configure(engine::Application::persistentDataPath(), engine::Application::streamingAssetsPath(),
+                                   engine::Application::dataPath(), before);
+    EXPECT_EQ(label, "android:1.0.2_4.4.3_2.1.17");
 }
 
 TEST_F(EventAnalyticsTest, PluginLabelIsASetting) {

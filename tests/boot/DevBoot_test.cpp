@@ -2,6 +2,9 @@
 // quit and soft restarts, on the real player loop with a virtual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "host/boot/GameLoadMgr.h"
 #include "host/entry/MyFirstEntry.h"
 #include "host/entry/SlotsGameManager.h"
@@ -14,6 +17,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Corvina::SlotsGameManager;
 
 // A game manager table that counts every host call in globals.
@@ -47,7 +51,30 @@ TEST(DevBootTest, BootsIntoTheGameAndCallsItsUpdateInTheSameFrame) {
     for (auto& l : h.log())
         if (l.text.rfind("switch to state : ", 0) == 0) switches.push_back(l.text.substr(18));
     EXPECT_EQ(switches, (std::vector<std::string>{"Presetting", "SetupLua", "Complete"}));
+    // Presetting's entry ends before its routine moves on; SetupLua completes inside its own.
+    EXPECT_EQ(h.EnterRecords(), (std::vector<std::string>{"Presetting+label", "Complete", "SetupLua"}));
     EXPECT_TRUE(Corvina::GameLoad::GameLoadMgr::Me().IsComplete());
+}
+
+TEST(DevBootTest, SourceLoadersHandLuaTheFileBytesUnchanged) {
+    HostHarness h;
+    // A byte-order mark and two bytes that are not UTF-8 inside a string literal.
+    const std::string body = "\xEF\xBB\xBF" "return { s = '\xFF\xFE' }\n";
+    fs::path project = h.WriteProject({{"LuaGameEntry.lua", R"(
+        local function codes(s) return table.concat({ s:byte(1, -1) }, ',') end
+        Corvina.SlotsGameManager.Me:AddExtraLoader('SpecialFolder', '')
+        a = codes(require('inner').s)
+        b = codes(require('outer').s)
+        c = codes(require('cov.mod').s)
+        d = codes(require('SpecialFolder/extra').s)
+    )"}, {"inner.lua", body}, {"SpecialFolder/extra.lua", body}});
+    for (auto p : {project / "ExternalLuaScript" / "outer.lua", project / "ExtraTool" / "LuaCovTool" / "cov" / "mod.lua"}) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << body;
+    }
+    h.StartEditor(project);
+    ASSERT_TRUE(h.RunUntil([&] { return Booted(h); }, 50));
+    for (const char* g : {"a", "b", "c", "d"}) EXPECT_EQ(h.LuaGlobal(g), "255,254") << g;
 }
 
 TEST(DevBootTest, HeldKeysPauseAndQuitReachTheGameManagerByName) {

@@ -83,6 +83,9 @@ TEST_F(DeviceBootTest, ColdBootDownloadsBothBundlesThenAWarmBootRequestsNone) {
         if (l.text.rfind("switch to state : ", 0) == 0) switches.push_back(l.text.substr(18));
     EXPECT_EQ(switches, (std::vector<std::string>{"Presetting", "GetPackageInfo", "CheckVersion", "UpdateLuaFile",
                                                   "SetupLua", "Complete"}));
+    // Each state's entry runs in its own step; only the process's first event has the label.
+    EXPECT_EQ(host.EnterRecords(), (std::vector<std::string>{"Presetting+label", "GetPackageInfo", "CheckVersion",
+                                                             "UpdateLuaFile", "Complete", "SetupLua"}));
     EXPECT_EQ(Corvina::AppSetting::runningMode, "review");
     ASSERT_NE(GameInitialView::Current(), nullptr);
     EXPECT_EQ(GameInitialView::Current()->versionText->text(), "v5.8.0RV 12-1-2-3");
@@ -93,6 +96,12 @@ TEST_F(DeviceBootTest, ColdBootDownloadsBothBundlesThenAWarmBootRequestsNone) {
     ASSERT_TRUE(host.RunUntil([&] { return Corvina::LuaUtil::LuaEnv != firstEnv && GameStarted(); }, 3000, 0.05, 1));
     EXPECT_EQ(Requests("scriptsk_"), 2);
     EXPECT_EQ(Requests("/Version/NewVersion"), 2);
+    // A valid cache passes UpdateLuaFile, SetupLua and Complete inside the reply's handling.
+    auto records = host.EnterRecords();
+    ASSERT_EQ(records.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(records.begin() + 6, records.end()),
+              (std::vector<std::string>{"Presetting", "GetPackageInfo", "CheckVersion", "Complete", "SetupLua",
+                                        "UpdateLuaFile"}));
 }
 
 TEST_F(DeviceBootTest, ServiceClosedShowsMaintenanceAndTheCountdownRestartsIntoTheGame) {

@@ -16,6 +16,8 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Scene.h"
 #include "platform/net/WebRequestSystem.h"
+#include "platform/sdk/analytics/AnalyticsSdk.h"
+#include "services/analytics/EventAnalyticsAdapter.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +32,9 @@ HostHarness::HostHarness() {
         log_.push_back({t, m});
     });
     engine::WebRequestSystem::AttachToPlayerLoop();
+    // Each test is its own process start for the analytics facade.
+    Corvina::EventAnalyticsAdapter::Me().ResetForTests();
+    sdk::analytics::AnalyticsSdk::ResetForTests();
     Corvina::LogUtil::enableLog = true;
     Corvina::LogUtil::enableWarn = true;
     engine::Debug::SetConsoleLevel(std::getenv("CORVINA_TEST_LOG") ? 0 : 3);
@@ -104,4 +109,19 @@ int HostHarness::CountLogged(const std::string& fragment) const {
     for (auto& l : log_)
         if (l.text.find(fragment) != std::string::npos) ++n;
     return n;
+}
+
+std::vector<std::string> HostHarness::EnterRecords() const {
+    std::vector<std::string> out;
+    for (auto& call : sdk::analytics::AnalyticsSdk::Journal().CallsOf("track")) {
+        const std::string* event = call.args.Find("event") ? call.args.Find("event")->AsString() : nullptr;
+        if (!event) continue;
+        auto at = event->find("_CSEnter");
+        if (at == std::string::npos) continue;
+        std::string name = event->substr(at + 8);
+        const sdk::Dict* props = call.args.Find("properties") ? call.args.Find("properties")->AsDict() : nullptr;
+        if (props && props->Contains("$lib_plugin_version")) name += "+label";
+        out.push_back(name);
+    }
+    return out;
 }

@@ -43,6 +43,9 @@ public:
     // Log lines since the start (all levels, whatever the console shows).
     const std::vector<LogLine>& log() const { return log_; }
     bool Logged(const std::string& fragment) const;
+    // The boot's "CSEnter..." analytics records in order, as state names without the
+    // mode prefix; a record that carries the plug-in label gets "+label".
+    std::vector<std::string> EnterRecords() const;
     int CountLogged(const std::string& fragment) const;
 
 private:
