@@ -16,6 +16,7 @@
 #include "platform/device/NetworkReachability.h"
 #include "platform/net/WebRequest.h"
 #include "services/analytics/AnalysisMgr.h"
+#include "platform/core/JsonParse.h"
 
 namespace Corvina::GameLoad {
 
@@ -81,8 +82,8 @@ std::string CheckVersionCLoadingState::VersionLabel() {
 void CheckVersionCLoadingState::HandleReply(const std::string& text) {
     LogUtil::Log("server version info : " + text);
     rapidjson::Document d;
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject()) throw std::runtime_error("version reply is not a JSON object");
+    const std::string jsonError = engine::ParseJson(text, d);
+    if (!jsonError.empty() || !d.IsObject()) throw std::runtime_error("version reply is not a JSON object" + engine::JsonReason(jsonError));
     // Everything is read before anything is stored, so a bad reply changes nothing.
     int luaV, inV, outV, cfgV, otherV, machineV, newsV;
     std::optional<std::string> luaM, inM, outM, cfgM, otherM, machineM, newsM;

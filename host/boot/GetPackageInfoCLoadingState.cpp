@@ -11,6 +11,7 @@
 #include "host/util/PackageInfo.h"
 #include "platform/net/WebRequest.h"
 #include "services/analytics/AnalysisMgr.h"
+#include "platform/core/JsonParse.h"
 
 namespace Corvina::GameLoad {
 
@@ -20,8 +21,8 @@ VersionEntry Read(const rapidjson::Value& v, const char* key) { return ReadVersi
 
 void GetPackageInfoCLoadingState::ParsePackageInfo(const std::string& text) {
     rapidjson::Document d;
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject()) throw std::runtime_error("package info is not a JSON object");
+    const std::string jsonError = engine::ParseJson(text, d);
+    if (!jsonError.empty() || !d.IsObject()) throw std::runtime_error("package info is not a JSON object" + engine::JsonReason(jsonError));
     if (d.HasMember("lua")) {
         auto v = Read(d["lua"], "lua");
         PackageInfo::hasLua = true;

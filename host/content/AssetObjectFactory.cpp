@@ -15,6 +15,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/core/JsonParse.h"
 
 namespace Corvina {
 
@@ -165,8 +166,8 @@ std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string&
 
 std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a, const TextureResolver& resolve) {
     rapidjson::Document d;
-    d.Parse(a.json().data(), a.json().size());
-    if (d.HasParseError() || !d.IsObject()) throw BuildError("description is not a JSON object");
+    const std::string jsonError = engine::ParseJson(a.json(), d);
+    if (!jsonError.empty() || !d.IsObject()) throw BuildError("description is not a JSON object");
     switch (a.assetType()) {
         case engine::AssetType::Shader: return BuildShader(d);
         case engine::AssetType::Sprite: return BuildSprite(d, a.name, resolve);
@@ -221,8 +222,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::Material:
         case engine::AssetType::Prefab: {
             rapidjson::Document d;
-            d.Parse(bytes.data(), bytes.size());
-            if (d.HasParseError() || !d.IsObject()) {
+            const std::string jsonError = engine::ParseJson(bytes, d);
+            if (!jsonError.empty() || !d.IsObject()) {
                 LogUtil::Error("Could not load asset " + assetPath + ": description is not a JSON object");
                 return nullptr;
             }

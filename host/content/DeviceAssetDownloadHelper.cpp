@@ -21,6 +21,7 @@
 #include "host/util/StringFormat.h"
 #include "platform/assets/AssetBundleRecompress.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonParse.h"
 
 namespace Corvina {
 
@@ -117,8 +118,8 @@ void DeviceAssetDownloadHelper::ReadFileList(const std::string& path) {
     std::string text;
     if (!engine::ReadWholeFile(path, text)) throw std::runtime_error("file list missing: " + path);
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsArray()) throw std::runtime_error("file list is not a JSON array: " + path);
+    const std::string jsonError = engine::ParseJson(text, doc);
+    if (!jsonError.empty() || !doc.IsArray()) throw std::runtime_error("file list is not a JSON array: " + path + engine::JsonReason(jsonError));
     for (const auto& v : doc.GetArray()) {
         if (!v.IsString()) throw std::runtime_error("file list entry is not a string: " + path);
         std::string_view entry(v.GetString(), v.GetStringLength());

@@ -271,6 +271,14 @@ TEST(DeviceAssetDownloadHelper, MissingOrMalformedFileListFailsCreation) {
         engine::testing::WriteBytes(bed.CachePath("outergame_file_list.json"), bad);
         EXPECT_THROW(DeviceAssetDownloadHelper(), std::runtime_error) << bad;
     }
+    bed.WriteFileLists({});
+    engine::testing::WriteBytes(bed.CachePath("outergame_file_list.json"), std::string(1000000, '['));
+    try {
+        DeviceAssetDownloadHelper helper;
+        ADD_FAILURE() << "a deeply nested list was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nesting deeper than 512 levels"), std::string::npos) << e.what();
+    }
 }
 
 TEST(DeviceAssetDownloadHelper, NoCompletionReachesAReplacedLuaEnvironment) {

@@ -18,6 +18,7 @@
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/core/Debug.h"
 #include "platform/render/Texture2D.h"
+#include "platform/core/JsonParse.h"
 
 namespace Corvina {
 
@@ -39,8 +40,8 @@ void DeviceAssetLoader::ReadAssetIndex(const std::string& fileName) {
         throw std::runtime_error("asset index " + path + " is missing or unreadable: " + e.what());
     }
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error("asset index " + path + " is not a JSON object");
+    const std::string jsonError = engine::ParseJson(text, doc);
+    if (!jsonError.empty() || !doc.IsObject()) throw std::runtime_error("asset index " + path + " is not a JSON object" + engine::JsonReason(jsonError));
     for (const auto& [key, paths] : doc.GetObject()) {
         std::string bundle(key.GetString(), key.GetStringLength());
         if (!paths.IsArray()) throw std::runtime_error("asset index " + path + ": the entry of " + bundle + " is not an array");

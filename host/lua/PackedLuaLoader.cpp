@@ -6,6 +6,7 @@
 #include "host/util/LogUtil.h"
 #include "host/util/LzmaUtil.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonParse.h"
 
 namespace Corvina {
 
@@ -65,11 +66,9 @@ void PackedLuaLoader::Setup() {
     if (LogUtil::enableLog) LogUtil::Log(">> headString :" + *index);
 
     rapidjson::Document doc;
-    doc.Parse(index->data(), index->size());
-    if (doc.HasParseError())
-        throw PackedLuaError(std::string("packed Lua index is not JSON: ") +
-                             rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
-                             std::to_string(doc.GetErrorOffset()));
+    const std::string jsonError = engine::ParseJson(*index, doc);
+    if (!jsonError.empty())
+        throw PackedLuaError("packed Lua index is not JSON: " + jsonError);
     if (!doc.IsArray()) throw PackedLuaError("packed Lua index is not a JSON array");
 
     const int64_t bodyStart = int64_t{HeadSizeLength} + _headDataLength;

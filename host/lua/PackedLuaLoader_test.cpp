@@ -184,6 +184,9 @@ TEST_F(PackedLuaLoaderTest, BadBundlesFailConstructionWithAtMostOneErrorLine) {
         {"index properties corrupt", Assemble(corruptIndex), "does not decode / LZMA properties are invalid"},
         {"index data corrupt", Assemble(garbledIndex), "does not decode / LZMA data is corrupt"},
         {"index not JSON", WithIndex("not json", body), "is not JSON"},
+        // Once crashed every boot on the stack: a tiny cached bundle whose index nests deeply.
+        {"index nested a million deep", WithIndex(std::string(1000000, '['), body),
+         "is not JSON: nesting deeper than 512 levels at offset 512"},
         {"index an object", WithIndex("{\"path\":\"m.lua\",\"offset\":0,\"size\":" + n + "}", body),
          "is not a JSON array"},
         {"entry not an object", WithIndex("[1]", body), "entry 0 is not an object"},

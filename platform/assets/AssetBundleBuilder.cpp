@@ -15,6 +15,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/BundleWriter.h"
+#include "platform/core/JsonParse.h"
 
 namespace engine {
 
@@ -235,8 +236,8 @@ bool BuildAssetBundles(const fs::path& descriptionFile, const fs::path& outDir, 
 bool BuildAssetBundlesFromJson(std::string_view description, const fs::path& srcDir, const fs::path& outDir,
                                std::string* error, const BundleBuildOptions& options) {
     rapidjson::Document doc;
-    doc.Parse(description.data(), description.size());
-    if (doc.HasParseError() || !doc.IsObject()) return Fail(error, "the description is not a JSON object");
+    const std::string jsonError = engine::ParseJson(description, doc);
+    if (!jsonError.empty() || !doc.IsObject()) return Fail(error, "the description is not a JSON object");
     uint32_t preset = options.xzPreset;
     auto p = doc.FindMember("preset");
     if (p != doc.MemberEnd()) {

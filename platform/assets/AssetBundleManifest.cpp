@@ -1,4 +1,5 @@
 #include "platform/assets/AssetBundleManifest.h"
+#include "platform/core/JsonParse.h"
 
 #include <rapidjson/document.h>
 
@@ -10,8 +11,8 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string path
         return nullptr;
     };
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return fail("manifest is not a JSON object");
+    const std::string jsonError = engine::ParseJson(json, doc);
+    if (!jsonError.empty() || !doc.IsObject()) return fail("manifest is not a JSON object");
     auto it = doc.FindMember("bundles");
     if (it == doc.MemberEnd() || !it->value.IsArray()) return fail("manifest has no \"bundles\" array");
     std::shared_ptr<AssetBundleManifest> m(new AssetBundleManifest(std::move(path)));

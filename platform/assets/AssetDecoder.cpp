@@ -7,6 +7,7 @@
 #include "platform/assets/DescribedAsset.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Debug.h"
+#include "platform/core/JsonParse.h"
 
 namespace engine::bundle {
 
@@ -26,8 +27,8 @@ DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
         case AssetType::Material:
         case AssetType::Prefab: {
             rapidjson::Document doc;
-            doc.Parse(d.bytes.data(), d.bytes.size());
-            if (doc.HasParseError() || !doc.IsObject()) d.error = "description is not a JSON object";
+            const std::string jsonError = engine::ParseJson(d.bytes, doc);
+            if (!jsonError.empty() || !doc.IsObject()) d.error = "description is not a JSON object";
             break;
         }
         default:

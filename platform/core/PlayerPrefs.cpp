@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
+#include "platform/core/JsonParse.h"
 
 namespace engine {
 
@@ -33,8 +34,8 @@ void Load() {
     std::string text;
     if (!ReadWholeFile(FilePath(), text)) return;
     rapidjson::Document d;
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject()) {
+    const std::string jsonError = engine::ParseJson(text, d);
+    if (!jsonError.empty() || !d.IsObject()) {
         Debug::LogWarning("preferences file is not valid JSON; starting empty");
         return;
     }

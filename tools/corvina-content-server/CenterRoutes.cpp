@@ -1,4 +1,5 @@
 #include "tools/corvina-content-server/CenterRoutes.h"
+#include "platform/core/JsonParse.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -23,8 +24,8 @@ void CenterRoutes::AddTo(Router& router) {
     router.Add("GET", "/Version/NewVersion", [this](const httplib::Request& req, Reply& reply) { Version(req, reply); });
     router.Add("POST", "/__service", [this](const httplib::Request& req, Reply& reply) {
         rapidjson::Document d;
-        d.Parse(req.body.c_str());
-        if (d.HasParseError() || !d.IsObject()) {
+        const std::string jsonError = engine::ParseJson(req.body, d);
+        if (!jsonError.empty() || !d.IsObject()) {
             reply.SetText(400, "{\"error\":\"body is not a JSON object\"}", "application/json");
             return;
         }
@@ -62,8 +63,7 @@ void CenterRoutes::Version(const httplib::Request&, Reply& reply) const {
     long long left = closedUntil_ - NowUnix();
     if (closedUntil_ != 0 && left > 0) {
         rapidjson::Document d;
-        d.Parse(text.c_str());
-        if (d.IsObject()) {
+        if (engine::ParseJson(text, d).empty() && d.IsObject()) {
             if (d.HasMember("serviceOpenTime")) d.RemoveMember("serviceOpenTime");
             d.AddMember("serviceOpenTime", rapidjson::Value(static_cast<int64_t>(left)), d.GetAllocator());
             rapidjson::StringBuffer buf;

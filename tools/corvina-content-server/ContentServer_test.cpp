@@ -189,6 +189,12 @@ TEST_F(ContentServerTest, FaultsCanBeClearedAndBadOnesAreRefused) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
     }
+    // Deep nesting once overflowed the server's stack: refused, and the server serves on.
+    auto deep = client_->Post("/__faults", std::string(200000, '['), "application/json");
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->status, 400);
+    EXPECT_NE(deep->body.find("nesting deeper than 512 levels"), std::string::npos) << deep->body;
+    EXPECT_EQ(client_->Get("/f.bin")->status, 200);
 }
 
 TEST_F(ContentServerTest, LogRecordsContentRequestsOnly) {

@@ -1,4 +1,5 @@
 #include "tools/corvina-content-server/FaultTable.h"
+#include "platform/core/JsonParse.h"
 
 #include <rapidjson/document.h>
 
@@ -53,9 +54,9 @@ bool Matches(const Fault& f, const std::string& path) {
 
 bool FaultTable::AddJson(const std::string& json, std::string* error) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        if (error) *error = "body is not valid JSON";
+    const std::string jsonError = engine::ParseJson(json, doc);
+    if (!jsonError.empty()) {
+        if (error) *error = "body is not valid JSON: " + jsonError;
         return false;
     }
     std::vector<Fault> parsed;

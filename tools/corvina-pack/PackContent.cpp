@@ -15,6 +15,7 @@
 #include "platform/core/AtomicFile.h"
 #include "tools/corvina-pack/Commands.h"
 #include "tools/corvina-pack/PackedLuaWriter.h"
+#include "platform/core/JsonParse.h"
 
 namespace pack {
 
@@ -90,9 +91,9 @@ int PackContent(int argc, char** argv) {
         std::string text;
         if (!engine::ReadWholeFile((src / "content.json").string(), text)) throw std::runtime_error("no content.json in " + src.string());
         rapidjson::Document d;
-        d.Parse(text.data(), text.size());
-        if (d.HasParseError() || !d.IsObject() || !d.HasMember("reply") || !d["reply"].IsObject())
-            throw std::runtime_error("content.json needs a \"reply\" object");
+        const std::string jsonError = engine::ParseJson(text, d);
+        if (!jsonError.empty() || !d.IsObject() || !d.HasMember("reply") || !d["reply"].IsObject())
+            throw std::runtime_error("content.json needs a \"reply\" object" + engine::JsonReason(jsonError));
         rapidjson::Value& reply = d["reply"];
         auto& alloc = d.GetAllocator();
 

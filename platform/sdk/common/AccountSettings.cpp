@@ -7,6 +7,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
+#include "platform/core/JsonParse.h"
 
 namespace sdk {
 
@@ -17,8 +18,8 @@ std::string AccountSettings::Get(const std::string& name) {
     std::string text;
     if (!engine::ReadWholeFile(ConfigPath(), text)) return {};
     rapidjson::Document d;
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject()) {
+    const std::string jsonError = engine::ParseJson(text, d);
+    if (!jsonError.empty() || !d.IsObject()) {
         engine::Debug::LogWarning("config.json is not a JSON object; account settings ignored");
         return {};
     }

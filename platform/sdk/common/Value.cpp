@@ -1,4 +1,5 @@
 #include "platform/sdk/common/Value.h"
+#include "platform/core/JsonParse.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -125,10 +126,9 @@ std::string ToJson(const Dict& dict) {
 
 Value ParseJson(std::string_view text) {
     rapidjson::Document d;
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError())
-        throw std::runtime_error(std::string("invalid JSON at offset ") + std::to_string(d.GetErrorOffset()) + ": " +
-                                 rapidjson::GetParseError_En(d.GetParseError()));
+    const std::string jsonError = engine::ParseJson(text, d);
+    if (!jsonError.empty())
+        throw std::runtime_error("invalid JSON: " + jsonError);
     return FromJson(d);
 }
 
