@@ -1,4 +1,4 @@
-# make test | make demo | make bench | make fuzz   (SANITIZE=address,undefined or thread)
+# make test | make demo | make bench [BENCH="core packed_lua"] | make fuzz   (SANITIZE=address,undefined or thread)
 SANITIZE ?=
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),)
@@ -28,7 +28,7 @@ demo: build
 	@scripts/demo $(BUILD)
 
 bench: build
-	@scripts/bench $(BUILD)
+	@scripts/bench $(BUILD) $(BENCH)
 
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORVINA_FUZZ=ON -DCORVINA_BENCH=OFF \

@@ -138,5 +138,3 @@ void BM_PeerReadAndDecodeChunks(benchmark::State& state) {
 BENCHMARK(BM_PeerReadAndDecodeChunks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

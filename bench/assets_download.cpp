@@ -142,5 +142,3 @@ void BM_ThreeParallel64MB(benchmark::State& state) {
 BENCHMARK(BM_ThreeParallel64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

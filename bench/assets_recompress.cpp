@@ -103,5 +103,3 @@ void BM_Recompress64MB(benchmark::State& state) {
 BENCHMARK(BM_Recompress64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

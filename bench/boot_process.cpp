@@ -166,5 +166,3 @@ void BM_ColdDeviceBootOfTwo20MBBundles(benchmark::State& state) {
 BENCHMARK(BM_ColdDeviceBootOfTwo20MBBundles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,12 +1,19 @@
 // The host's by-name call into Lua (look the function up on the bound table, check,
-// call with the table) against a raw lua_pcall of the same function, same state.
+// call with the table and a traceback handler) against a raw lua_pcall that does the
+// same look-up (the table from the registry, the field by name) without a handler,
+// same state, in alternating batches.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include <chrono>
+
+#include "bench/PeerComparison.h"
 #include "platform/lua/Env.h"
 
 namespace {
+
+constexpr int kBatch = 1000;
 
 struct Fixture {
     std::shared_ptr<lua::Env> env = lua::Env::Create();
@@ -17,49 +24,55 @@ struct Fixture {
     }
 };
 
+template <class F>
+double NanosecondsPerCall(F&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) call();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kBatch;
+}
+
 void BM_ByNameCall(benchmark::State& state) {
     Fixture f;
-    for (auto _ : state) {
-        // What SlotsGameManager.OnAnyKeyPressed does each frame a key is held.
-        f.mgr.CallMethodIfExists("OnAnyKeyPressed");
-    }
-}
-BENCHMARK(BM_ByNameCall);
-
-void BM_RawPcall(benchmark::State& state) {
-    Fixture f;
     lua_State* L = f.env->L();
+    const int base = lua_gettop(L);
     lua_getglobal(L, "mgr");
-    int mgr = lua_gettop(L);
-    lua_getfield(L, mgr, "OnAnyKeyPressed");
-    int fn = lua_gettop(L);
-    for (auto _ : state) {
-        lua_pushvalue(L, fn);
-        lua_pushvalue(L, mgr);
-        if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
-    }
-    lua_settop(L, 0);
-}
-BENCHMARK(BM_RawPcall);
-
-// The same raw call with the look-up the by-name call must do (the table from the
-// registry, the field by name), to separate what the look-up itself costs.
-void BM_RawLookupAndPcall(benchmark::State& state) {
-    Fixture f;
-    lua_State* L = f.env->L();
-    lua_getglobal(L, "mgr");
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    // What SlotsGameManager.OnAnyKeyPressed does each frame a key is held.
+    auto ours = [&] { f.mgr.CallMethodIfExists("OnAnyKeyPressed"); };
+    auto raw = [&] {
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
         lua_getfield(L, -1, "OnAnyKeyPressed");
         lua_pushvalue(L, -2);
         if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
         lua_pop(L, 1);
+    };
+    // The raw call alone (function and table already on the stack), for reference.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_getfield(L, -1, "OnAnyKeyPressed");
+    const int fn = lua_gettop(L), mgr = fn - 1;
+    auto bare = [&] {
+        lua_pushvalue(L, fn);
+        lua_pushvalue(L, mgr);
+        if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+    };
+    benchpeer::PeerComparison line("lua_pcall with the look-up", "ns/call", 1.25);
+    std::vector<double> bareSamples;
+    bool flip = false;
+    for (auto _ : state) {
+        if ((flip = !flip)) {
+            line.AddOurs(NanosecondsPerCall(ours));
+            line.AddPeer(NanosecondsPerCall(raw));
+        } else {
+            line.AddPeer(NanosecondsPerCall(raw));
+            line.AddOurs(NanosecondsPerCall(ours));
+        }
+        bareSamples.push_back(NanosecondsPerCall(bare));
     }
+    lua_settop(L, base);
     luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    state.counters["bare_pcall_ns"] = benchpeer::Median(bareSamples);
+    line.Report(state);
 }
-BENCHMARK(BM_RawLookupAndPcall);
+BENCHMARK(BM_ByNameCall)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

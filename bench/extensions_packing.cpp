@@ -64,4 +64,3 @@ void BM_Peer_ImathHalf(benchmark::State& state) {
 BENCHMARK(BM_EncodeFloat2ToFloat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeFloat2ToFloat_Portable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_ImathHalf)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -104,5 +104,3 @@ BENCHMARK(BM_Encode_Rapidjson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encode_Cjson)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

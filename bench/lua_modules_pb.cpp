@@ -129,5 +129,3 @@ BENCHMARK(BM_PbEncode_Lua)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PbEncode_Cpp)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -107,5 +107,3 @@ void BM_Download256MB(benchmark::State& state) {
 BENCHMARK(BM_Download256MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 }  // namespace
-
-BENCHMARK_MAIN();

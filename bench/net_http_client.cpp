@@ -138,5 +138,3 @@ void BM_HttpClientHostOnly(benchmark::State& state) {
 BENCHMARK(BM_HttpClientHostOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

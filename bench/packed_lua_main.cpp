@@ -39,5 +39,3 @@ bool RunQuiet(const std::vector<std::string>& argv, Cost& cost) {
 }
 
 }  // namespace packed_lua_bench
-
-BENCHMARK_MAIN();

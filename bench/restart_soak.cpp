@@ -69,5 +69,3 @@ void BM_HundredSoftRestarts(benchmark::State& state) {
 BENCHMARK(BM_HundredSoftRestarts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
