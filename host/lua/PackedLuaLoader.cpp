@@ -25,9 +25,9 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 }
 
 std::vector<uint8_t> ReadBundle(const std::string& filePath) {
-    std::string bytes;
+    std::vector<uint8_t> bytes;
     if (!engine::ReadWholeFile(filePath, bytes)) throw PackedLuaError("cannot read packed Lua bundle " + filePath);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return bytes;
 }
 
 int32_t EntryInt(const rapidjson::Value& e, const char* name, size_t index) {

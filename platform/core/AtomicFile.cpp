@@ -1,12 +1,11 @@
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -45,14 +44,49 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, bool durabl
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
+namespace {
+
+// Reads fd's file into out: sized by fstat, then read on until the end.
+template <class Buffer>
+bool ReadInto(const std::string& path, Buffer& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        errno = e;
+        return false;
+    }
+    // One byte more than the size, so a file that did not change ends in one read
+    // plus the read that sees its end.
+    size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    out.resize(capacity);
+    size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            capacity *= 2;
+            out.resize(capacity);
+        }
+        ssize_t n = ::read(fd, out.data() + used, capacity - used);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(used);
     return true;
 }
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) { return ReadInto(path, out); }
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadInto(path, out); }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -9,7 +11,10 @@ namespace engine {
 // to the disk before the rename (power loss); files whose digest is checked on every
 // use can skip that. Returns false (errno kept) on failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data, bool durable = true);
-// Reads a whole file; false when it can't be opened or read.
+// Reads a whole file into out with one read sized by the file (a file that grows
+// meanwhile is read to its end); false (errno kept, out unspecified) when it can't
+// be opened or read, or is a directory.
 bool ReadWholeFile(const std::string& path, std::string& out);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
 }  // namespace engine

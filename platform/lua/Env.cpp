@@ -91,6 +91,15 @@ int PushTraceback(lua_State* L) {
     return lua_gettop(L);
 }
 
+void PushNewName(lua_State* L, EnvCore::InternedName& slot, const char* name) {
+    if (slot.ref >= 0) luaL_unref(L, LUA_REGISTRYINDEX, slot.ref);
+    lua_pushstring(L, name);
+    lua_pushvalue(L, -1);
+    slot.ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    slot.key = name;
+    slot.text = name;
+}
+
 void ThrowTopError(lua_State* L) {
     size_t n = 0;
     const char* m = lua_tolstring(L, -1, &n);
@@ -164,6 +173,9 @@ std::shared_ptr<Env> Env::Create() {
     env->core_->L = L;
     env->core_->generation = ++g_generation;
     luaL_openlibs(L);
+    PushTraceback(L);
+    env->core_->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    env->core_->traceback = Traceback;
 
     auto* slot = static_cast<std::shared_ptr<EnvCore>*>(lua_newuserdata(L, sizeof(std::shared_ptr<EnvCore>)));
     new (slot) std::shared_ptr<EnvCore>(env->core_);
@@ -203,6 +215,9 @@ std::shared_ptr<Env> Env::Create() {
     InstallClasses(L, Registry::Get().classes());
     for (auto& hook : Registry::Get().envHooks()) hook(L);
     lua_settop(L, 0);
+    // The handler stays in the base frame's first slot: calls from the host find it
+    // there instead of pushing it each time (see TracebackSlot).
+    PushTraceback(L);
 
     std::weak_ptr<EnvCore> weak = env->core_;
     engine::Debug::SetStackTraceProvider([weak]() -> std::string {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,18 @@ struct EnvCore {
     bool alive = true;
     int nextCallbackId = 1;
     std::map<int, std::string> callbacks;  // live host callbacks: id -> where the function was defined
+    // The traceback message handler: the function, a registry reference to it
+    // (LUA_NOREF: none), and it also sits in the main state's first stack slot.
+    int (*traceback)(lua_State*) = nullptr;
+    int tracebackRef = -2;
+    // Method names the host calls by name, interned once and kept as registry
+    // references; a slot is found by the name's address and checked by its text.
+    struct InternedName {
+        const char* key = nullptr;
+        std::string text;
+        int ref = -2;
+    };
+    std::array<InternedName, 64> names;
 };
 
 }  // namespace lua

@@ -51,8 +51,6 @@ void Ref::reset() {
     ref_ = LUA_NOREF;
 }
 
-bool Ref::valid() const { return core_ && core_->alive && ref_ != LUA_NOREF && ref_ != LUA_REFNIL; }
-
 lua_State* Ref::state() const { return valid() ? core_->L : nullptr; }
 
 void Ref::Push(lua_State* L) const {

@@ -22,8 +22,10 @@ public:
     ~Ref();
 
     // Set, and its environment is still the live one it was made in.
-    bool valid() const;
+    bool valid() const { return core_ && core_->alive && ref_ >= 0; }
     explicit operator bool() const { return valid(); }
+    // The registry reference itself (meaningful only while valid()).
+    int id() const { return ref_; }
     // Pushes the value (nil when invalid) on L.
     void Push(lua_State* L) const;
     lua_State* state() const;

@@ -3,6 +3,7 @@
 // function handles. Argument type errors are raised here, once, for every class.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -38,6 +39,23 @@ Box* ToBox(lua_State* L, int idx);
 void ProtectedCall(lua_State* L, int nargs, int nresults);
 // Pushes the traceback message handler; returns its stack index.
 int PushTraceback(lua_State* L);
+// The same, from the handler core keeps (no look-up by key); pushes nothing else.
+inline void PushTraceback(lua_State* L, const EnvCore& core) {
+    if (core.tracebackRef >= 0) lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+    else PushTraceback(L);
+}
+// The handler's stack index for a call made now: 1 when the first slot of the
+// current frame holds it (the host's base frame keeps it there; nothing is pushed),
+// else 0 after pushing it at the top.
+inline int TracebackSlot(lua_State* L, const EnvCore& core) {
+    if (core.traceback && lua_tocfunction(L, 1) == core.traceback) return 1;
+    PushTraceback(L, core);
+    return 0;
+}
+// Pushes name as a Lua string, interned once per state and kept by core.
+inline void PushName(lua_State* L, EnvCore& core, const char* name);
+// PushName when the name's slot does not hold it yet.
+void PushNewName(lua_State* L, EnvCore::InternedName& slot, const char* name);
 // Pops the error message at the top and throws it as LuaError.
 [[noreturn]] void ThrowTopError(lua_State* L);
 
@@ -477,18 +495,49 @@ void Table::Set(int index, const T& value) const {
     lua_rawseti(L, -2, index);
 }
 
+inline void PushName(lua_State* L, EnvCore& core, const char* name) {
+    // Names are mostly string literals, so the address picks the slot; the text is
+    // compared too, since a caller's buffer may be reused for another name.
+    const auto bits = reinterpret_cast<uintptr_t>(name);
+    EnvCore::InternedName& slot = core.names[((bits >> 3) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot.key == name && std::strcmp(slot.text.c_str(), name) == 0) lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
+    else PushNewName(L, slot, name);
+}
+
 template <class... A>
 bool Table::CallMethodIfExists(const char* name, const A&... args) const {
-    lua_State* L = state();
-    if (!L) return false;
-    detail::TopGuard g(L);
-    const int handler = PushTraceback(L);
-    Push(L);
-    lua_getfield(L, handler + 1, name);
-    if (!lua_isfunction(L, -1)) return false;
-    lua_pushvalue(L, handler + 1);
-    (detail::PushArg(L, args), ...);
-    if (lua_pcall(L, 1 + static_cast<int>(sizeof...(A)), 0, handler) != 0) ThrowTopError(L);
+    const Ref& self = ref();
+    if (!self.valid()) return false;
+    EnvCore& core = *self.core();
+    lua_State* L = core.L;
+    constexpr int nargs = static_cast<int>(sizeof...(A));
+    // Stack from here: the handler when it had to be pushed, table, method, table, args.
+    const int slot = TracebackSlot(L, core);
+    const int pushed = slot ? 0 : 1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, self.id());
+    // Looked up at every call: the game may replace its methods.
+    PushName(L, core, name);
+    lua_gettable(L, -2);
+    if (lua_type(L, -1) != LUA_TFUNCTION) {
+        lua_pop(L, 2 + pushed);
+        return false;
+    }
+    lua_pushvalue(L, -2);
+    if constexpr (nargs > 0) {
+        const int top = lua_gettop(L);
+        try {
+            (detail::PushArg(L, args), ...);
+        } catch (...) {
+            lua_settop(L, top - 3 - pushed);
+            throw;
+        }
+    }
+    if (lua_pcall(L, 1 + nargs, 0, slot ? slot : -(4 + nargs)) != 0) {
+        lua_replace(L, -(2 + pushed));  // the message in the lowest slot of the call
+        lua_pop(L, pushed);
+        ThrowTopError(L);
+    }
+    lua_pop(L, 1 + pushed);
     return true;
 }
 
@@ -497,9 +546,11 @@ void Function::Call(const A&... args) const {
     lua_State* L = state();
     if (!L) return;
     detail::TopGuard g(L);
+    const int slot = TracebackSlot(L, *ref().core());
+    const int handler = slot ? slot : g.top + 1;
     Push(L);
     (detail::PushArg(L, args), ...);
-    ProtectedCall(L, sizeof...(A), 0);
+    if (lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler) != 0) ThrowTopError(L);
 }
 
 template <class R, class... A>
@@ -507,9 +558,11 @@ R Function::CallR(const A&... args) const {
     lua_State* L = state();
     if (!L) return R{};
     detail::TopGuard g(L);
+    const int slot = TracebackSlot(L, *ref().core());
+    const int handler = slot ? slot : g.top + 1;
     Push(L);
     (detail::PushArg(L, args), ...);
-    ProtectedCall(L, sizeof...(A), 1);
+    if (lua_pcall(L, static_cast<int>(sizeof...(A)), 1, handler) != 0) ThrowTopError(L);
     return Convert<R>::Get(L, lua_gettop(L));
 }
 
