@@ -16,6 +16,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/net/WebRequestSystem.h"
+#include "platform/physics2d/Physics2D.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +61,7 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
     RegisterAllLua();
     Corvina::RegisterLaunchScene();
     engine::WebRequestSystem::AttachToPlayerLoop();
+    engine::Physics2D::AttachToPlayerLoop();
     if (terminal_) engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [this] { DrawProgress(); });
     engine::SceneManager::LoadSceneNow("GameLaunch");
     return true;

@@ -9,6 +9,7 @@
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Registry.h"
 #include "platform/motion/RegisterLua.h"
+#include "platform/physics2d/RegisterLua.h"
 #include "pinball/store/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
 #include "services/ads/RegisterLua.h"
@@ -25,6 +26,7 @@ void RegisterAllLua() {
     engine::tween::RegisterMotionLua(r);
     engine::RegisterRenderLua(r);
     engine::RegisterCanvasLua(r);
+    engine::RegisterPhysics2DLua(r);
     Corvina::RegisterHostUtilLua(r);
     Corvina::RegisterHostLuaLua(r);
     Corvina::RegisterHostNetLua(r);

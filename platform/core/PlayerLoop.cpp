@@ -113,6 +113,7 @@ void PlayerLoop::RunFrame() {
             b->RunStartIfNeeded();
             if (b->isActiveAndEnabled()) b->FixedUpdate();
         });
+        RunSystems(LoopPhase::FixedUpdate);
     }
     if (fixedSteps == 8) fixedAccumulator_ = 0;
 

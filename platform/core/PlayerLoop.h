@@ -10,7 +10,8 @@ class Behaviour;
 class Clock;
 
 // Where a system step runs inside a frame.
-enum class LoopPhase { Input, EarlyUpdate, PreLateUpdate, PostLateUpdate };
+// FixedUpdate systems run after every fixed step's FixedUpdate callbacks (2D contacts).
+enum class LoopPhase { Input, EarlyUpdate, FixedUpdate, PreLateUpdate, PostLateUpdate };
 
 // The engine's frame. Per frame, in order: input, early systems (web requests,
 // asynchronous operations), fixed steps, Start of new components and Update,
