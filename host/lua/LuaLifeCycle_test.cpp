@@ -81,8 +81,8 @@ TEST_F(LifeCycleTest, LuaErrorInBridgeIsLoggedAndCalledAgainNextFrame) {
 TEST(LuaPanelTest, DestroyEmptiesValuesButKeepsTestFunctionsAndPaths) {
     engine::TestEngine e;
     auto* p = engine::GameObject::Create("panel")->AddComponent<LuaPanel>();
-    p->ints.push_back({"a", 1});
-    p->strings.push_back({"s", "x"});
+    p->ints.push_back(std::make_shared<LuaPanelInt>(LuaPanelInt{"a", 1}));
+    p->strings.push_back(std::make_shared<LuaPanelString>(LuaPanelString{"s", "x"}));
     p->MakeTestFunc("f", lua::Function());
     p->SetRuntimeLuaPath("ui/main");
     EXPECT_EQ(p->luaFilePathRuntime, "Assets/LuaScript/ui/main.lua");
@@ -90,7 +90,7 @@ TEST(LuaPanelTest, DestroyEmptiesValuesButKeepsTestFunctionsAndPaths) {
     engine::Object::DestroyImmediate(p);
     EXPECT_TRUE(p->ints.empty());
     EXPECT_TRUE(p->strings.empty());
-    ASSERT_TRUE(p->testFuncList.has_value());
+    ASSERT_TRUE(p->testFuncList);
     EXPECT_EQ(p->testFuncList->size(), 1u);
     EXPECT_EQ(p->luaFilePathRuntime, "Assets/LuaScript/ui/main.lua");
 }

@@ -5,8 +5,8 @@ void LuaPanel::SetRuntimeLuaPath(const std::string& relativeLuaPath) {
 }
 
 void LuaPanel::MakeTestFunc(const std::string& name, lua::Function func) {
-    if (!testFuncList) testFuncList.emplace();
-    testFuncList->push_back({name, std::move(func)});
+    if (!testFuncList) testFuncList = std::make_shared<LuaPanelList<LuaPanelTestData>>();
+    testFuncList->push_back(std::make_shared<LuaPanelTestData>(LuaPanelTestData{name, std::move(func)}));
 }
 
 void LuaPanel::OnDestroy() {

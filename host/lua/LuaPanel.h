@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Sprite.h"
 
 // Named values set on a UI object in the editor, read by name by the Lua code behind it.
+// Holders are shared records: Lua reaches the panel's own holder, so its changes stick.
 struct LuaPanelInt { std::string name; int32_t value = 0; };
 struct LuaPanelLong { std::string name; int64_t value = 0; };
 struct LuaPanelBool { std::string name; bool value = false; };
@@ -19,23 +22,26 @@ struct LuaPanelDouble { std::string name; double value = 0; };
 struct LuaPanelString { std::string name; std::string value; };
 struct LuaPanelVector3 { std::string name; engine::Vector3 value; };
 struct LuaPanelColor { std::string name; engine::Color value; };
-struct LuaPanelSprite { std::string name; engine::Handle<engine::Object> value; };
-struct LuaPanelCurve { std::string name; engine::AnimationCurve value; };
+struct LuaPanelSprite { std::string name; engine::Handle<engine::Sprite> value; };
+struct LuaPanelCurve { std::string name; std::shared_ptr<engine::AnimationCurve> value = std::make_shared<engine::AnimationCurve>(); };
 struct LuaPanelTestData { std::string funcName; lua::Function func; };
+
+template <class H>
+using LuaPanelList = std::vector<std::shared_ptr<H>>;
 
 class LuaPanel : public engine::Behaviour {
 public:
     std::vector<engine::Handle<engine::GameObject>> gameObjects;
-    std::vector<LuaPanelInt> ints;
-    std::vector<LuaPanelLong> longs;
-    std::vector<LuaPanelBool> bools;
-    std::vector<LuaPanelDouble> doubles;
-    std::vector<LuaPanelString> strings;
-    std::vector<LuaPanelVector3> vector3s;
-    std::vector<LuaPanelColor> colors;
-    std::vector<LuaPanelSprite> sprites;
-    std::vector<LuaPanelCurve> curves;
-    std::optional<std::vector<LuaPanelTestData>> testFuncList;  // created on first use
+    LuaPanelList<LuaPanelInt> ints;
+    LuaPanelList<LuaPanelLong> longs;
+    LuaPanelList<LuaPanelBool> bools;
+    LuaPanelList<LuaPanelDouble> doubles;
+    LuaPanelList<LuaPanelString> strings;
+    LuaPanelList<LuaPanelVector3> vector3s;
+    LuaPanelList<LuaPanelColor> colors;
+    LuaPanelList<LuaPanelSprite> sprites;
+    LuaPanelList<LuaPanelCurve> curves;
+    std::shared_ptr<LuaPanelList<LuaPanelTestData>> testFuncList;  // created on first use; null until then
     std::string luaFilePath;         // set in the editor
     std::string luaFilePathRuntime;  // set by SetRuntimeLuaPath
 

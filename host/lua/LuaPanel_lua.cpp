@@ -2,23 +2,12 @@
 #include "host/lua/RegisterLua.h"
 #include "platform/lua/Registry.h"
 
-namespace lua {
-template <> struct Convert<LuaPanelInt> : ValueConvert<LuaPanelInt> {};
-template <> struct Convert<LuaPanelLong> : ValueConvert<LuaPanelLong> {};
-template <> struct Convert<LuaPanelBool> : ValueConvert<LuaPanelBool> {};
-template <> struct Convert<LuaPanelDouble> : ValueConvert<LuaPanelDouble> {};
-template <> struct Convert<LuaPanelString> : ValueConvert<LuaPanelString> {};
-template <> struct Convert<LuaPanelVector3> : ValueConvert<LuaPanelVector3> {};
-template <> struct Convert<LuaPanelColor> : ValueConvert<LuaPanelColor> {};
-template <> struct Convert<LuaPanelTestData> : ValueConvert<LuaPanelTestData> {};
-}  // namespace lua
-
 namespace Corvina {
 
 namespace {
 template <class H>
 void Holder(lua::Registry& r, const char* name) {
-    r.Value<H>(name).Field("name", &H::name).Field("value", &H::value);
+    r.Class<H>(name).Field("name", &H::name).Field("value", &H::value);
 }
 }  // namespace
 
@@ -30,7 +19,9 @@ void ExposeLuaPanel(lua::Registry& r) {
     Holder<LuaPanelString>(r, "LuaPanelString");
     Holder<LuaPanelVector3>(r, "LuaPanelVector3");
     Holder<LuaPanelColor>(r, "LuaPanelColor");
-    r.Value<LuaPanelTestData>("LuaPanelTestData").Field("funcName", &LuaPanelTestData::funcName).Field("func", &LuaPanelTestData::func);
+    Holder<LuaPanelSprite>(r, "LuaPanelSprite");
+    Holder<LuaPanelCurve>(r, "LuaPanelCurve");
+    r.Class<LuaPanelTestData>("LuaPanelTestData").Field("funcName", &LuaPanelTestData::funcName).Field("func", &LuaPanelTestData::func);
     r.Class<LuaPanel, engine::Behaviour>("LuaPanel")
         .Field("gameObjects", &LuaPanel::gameObjects)
         .Field("ints", &LuaPanel::ints)
@@ -40,7 +31,9 @@ void ExposeLuaPanel(lua::Registry& r) {
         .Field("strings", &LuaPanel::strings)
         .Field("vector3s", &LuaPanel::vector3s)
         .Field("colors", &LuaPanel::colors)
-        .Property("testFuncList", [](LuaPanel& p) { return p.testFuncList.value_or(std::vector<LuaPanelTestData>{}); })
+        .Field("sprites", &LuaPanel::sprites)
+        .Field("curves", &LuaPanel::curves)
+        .Field("testFuncList", &LuaPanel::testFuncList)
         .Field("luaFilePath", &LuaPanel::luaFilePath)
         .Field("luaFilePathRuntime", &LuaPanel::luaFilePathRuntime)
         .Method("SetRuntimeLuaPath", &LuaPanel::SetRuntimeLuaPath)

@@ -4,27 +4,13 @@
 
 namespace Corvina {
 
-namespace {
-template <class T>
-std::vector<T> ToVec(const std::array<T, 2>& a) { return {a[0], a[1]}; }
-template <class T>
-void FromVec(std::array<T, 2>& a, const std::vector<T>& v) {
-    for (size_t i = 0; i < 2 && i < v.size(); ++i) a[i] = v[i];
-}
-}  // namespace
-
 void ExposeAppSetting(lua::Registry& r) {
     using A = AppSetting;
     r.Class<AppSetting>("Corvina.AppSetting")
         .StaticField("luaVersion", &A::luaVersion)
         .StaticField("luaMd5", &A::luaMd5)
-        .StaticProperty("luaSplitVersion", [] { return ToVec(A::luaSplitVersion); },
-                        [](std::vector<int> v) { FromVec(A::luaSplitVersion, v); })
-        .StaticProperty("luaSplitMd5",
-                        [] { return std::vector<std::string>{A::luaSplitMd5[0].value_or(""), A::luaSplitMd5[1].value_or("")}; },
-                        [](std::vector<std::string> v) {
-                            for (size_t i = 0; i < 2 && i < v.size(); ++i) A::luaSplitMd5[i] = v[i];
-                        })
+        .StaticField("luaSplitVersion", &A::luaSplitVersion)
+        .StaticField("luaSplitMd5", &A::luaSplitMd5)
         .StaticField("cfgVersion", &A::cfgVersion)
         .StaticField("cfgMd5", &A::cfgMd5)
         .StaticField("otherResVersion", &A::otherResVersion)

@@ -68,9 +68,9 @@ TEST_F(CoreUtilsLuaTest, FileAndRegexUtilities) {
         local R = Corvina.RegexUtil
         email = R.MatchEmail("a.b@c.de")
         local m = R.GetMatch("(\\w+)@(\\w+)", "mail: bob@host")
-        whole, first, count, index = m.Value, m.Groups[1].Value, m.Groups.Count, m.Index
+        whole, first, count, index = m.Value, m.Groups[1].Value, m.Groups.Length, m.Index
         local all = R.GetMatchs("\\d", "a1b2c3")
-        matches, second = #all, all[2].Value
+        matches, second = all.Length, all[1].Value
     )lua");
     EXPECT_EQ(G<std::string>("text"), "hello");
     EXPECT_EQ(G<int>("nbytes"), 3);

@@ -9,10 +9,8 @@ void ExposePackageInfo(lua::Registry& r) {
     r.Class<PackageInfo>("Corvina.PackageInfo")
         .StaticField("luaVersion", &P::luaVersion)
         .StaticField("luaMd5", &P::luaMd5)
-        .StaticProperty("luaSplitVersion", [] { return std::vector<int>{P::luaSplitVersion[0], P::luaSplitVersion[1]}; })
-        .StaticProperty("luaSplitMd5", [] {
-            return std::vector<std::string>{P::luaSplitMd5[0].value_or(""), P::luaSplitMd5[1].value_or("")};
-        })
+        .StaticField("luaSplitVersion", &P::luaSplitVersion)
+        .StaticField("luaSplitMd5", &P::luaSplitMd5)
         .StaticField("cfgVersion", &P::cfgVersion)
         .StaticField("cfgMd5", &P::cfgMd5)
         .StaticField("isStandalone", &P::isStandalone)
@@ -20,7 +18,7 @@ void ExposePackageInfo(lua::Registry& r) {
         .StaticField("resFileDict", &P::resFileDict)
         .StaticField("resFileEncryptDict", &P::resFileEncryptDict)
         .StaticField("hasLua", &P::hasLua)
-        .StaticProperty("hasSplitLua", [] { return std::vector<bool>{P::hasSplitLua[0], P::hasSplitLua[1]}; })
+        .StaticField("hasSplitLua", &P::hasSplitLua)
         .StaticField("hasCfg", &P::hasCfg)
         .Static("HasResFile", &P::HasResFile)
         .Static("GetResFileFullName", &P::GetResFileFullName)

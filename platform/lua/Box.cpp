@@ -83,6 +83,7 @@ void* PushValueBox(lua_State* L, const ClassInfo* cls) {
 
 std::string TypeNameAt(lua_State* L, int idx) {
     if (Box* b = ToBox(L, idx)) return b->cls->fullName;
+    if (ToArray(L, idx)) return "array";
     return lua_typename(L, lua_type(L, idx));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/lua/LuaRoutine.h"
 #include "platform/lua/Registry.h"
+#include "platform/math/AnimationCurve.h"
 
 namespace lua {
 
@@ -123,6 +124,11 @@ void RegisterEngineLua(Registry& r) {
         .Field("g", &engine::Color::g)
         .Field("b", &engine::Color::b)
         .Field("a", &engine::Color::a);
+    r.Class<engine::AnimationCurve>("Engine.AnimationCurve")
+        .Method("Evaluate", &engine::AnimationCurve::Evaluate)
+        .Method("AddKey", [](engine::AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
+        .Method("RemoveKey", &engine::AnimationCurve::RemoveKey)
+        .Property("length", [](engine::AnimationCurve& c) { return c.length(); });
     r.Value<engine::RoutineHandle>("Engine.Coroutine")
         .Property("IsRunning", [](engine::RoutineHandle& h) { return h.IsRunning(); });
 

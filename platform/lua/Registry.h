@@ -196,6 +196,32 @@ private:
     Fn f_;
 };
 
+// Reads a container field as an array object over the field itself (in place); the
+// array keeps the object's Lua value alive and, for engine objects, goes empty once
+// the object is destroyed.
+template <class C, class V>
+class ArrayFieldGetter : public Callable {
+public:
+    explicit ArrayFieldGetter(V C::*member) : member_(member) {}
+    bool Matches(lua_State*, int) const override { return true; }
+    int Arity() const override { return 0; }
+    int Invoke(lua_State* L, int first) const override {
+        C* self = SelfAt<C>(L, first - 1);
+        std::shared_ptr<ArraySource> src;
+        if constexpr (std::is_base_of_v<engine::Object, C>) {
+            src = std::make_shared<ContainerArray<V>>(&(self->*member_),
+                                                      std::weak_ptr<const engine::Object>(self->weak_from_this()));
+        } else {
+            src = std::make_shared<ContainerArray<V>>(&(self->*member_));
+        }
+        PushArray(L, std::move(src), first - 1);
+        return 1;
+    }
+
+private:
+    V C::*member_;
+};
+
 }  // namespace detail
 
 // Builder for one exposed class.
@@ -243,15 +269,30 @@ public:
         Add(info_.setters, name, true, MakeInstance(setter, {}));
         return *this;
     }
-    // A data member read and written as a property.
+    // A data member read and written as a property. A container member (array or
+    // list) reads as an array object over the member itself; assigning replaces it.
+    // Value types are copies in Lua, so theirs read as copies.
     template <class V>
     ClassBuilder& Field(const std::string& name, V C::*member) {
-        Property(name, [member](C& self) -> V { return self.*member; },
-                 [member](C& self, V v) { self.*member = std::move(v); });
+        auto set = [member](C& self, V v) { self.*member = std::move(v); };
+        if constexpr (kIsHostArray<V>) {
+            if (info_.kind != BoxKind::Value) {
+                Add(info_.getters, name, true, std::make_unique<detail::ArrayFieldGetter<C, V>>(member));
+                Add(info_.setters, name, true, MakeInstance(set, {}));
+                return *this;
+            }
+        }
+        Property(name, [member](C& self) -> V { return self.*member; }, set);
         return *this;
     }
     template <class V>
     ClassBuilder& ReadOnlyField(const std::string& name, V C::*member) {
+        if constexpr (kIsHostArray<V>) {
+            if (info_.kind != BoxKind::Value) {
+                Add(info_.getters, name, true, std::make_unique<detail::ArrayFieldGetter<C, V>>(member));
+                return *this;
+            }
+        }
         Property(name, [member](C& self) -> V { return self.*member; });
         return *this;
     }
@@ -268,9 +309,15 @@ public:
         return *this;
     }
     // A static variable read and written as Class.name.
+    // A container reads as an array object over the variable itself.
     template <class V>
     ClassBuilder& StaticField(const std::string& name, V* var) {
-        return StaticProperty(name, [var]() -> V { return *var; }, [var](V v) { *var = std::move(v); });
+        if constexpr (kIsHostArray<V>) {
+            return StaticProperty(name, [var]() { return ArrayRef{std::make_shared<ContainerArray<V>>(var)}; },
+                                  [var](V v) { *var = std::move(v); });
+        } else {
+            return StaticProperty(name, [var]() -> V { return *var; }, [var](V v) { *var = std::move(v); });
+        }
     }
     template <class V>
     ClassBuilder& ReadOnlyStaticField(const std::string& name, const V* var) {

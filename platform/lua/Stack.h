@@ -1,6 +1,7 @@
 #pragma once
 // Conversion of host values to and from the Lua stack, and the Lua table and
 // function handles. Argument type errors are raised here, once, for every class.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <lua.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/lua/Array.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/Ref.h"
@@ -260,28 +262,120 @@ struct Convert<std::vector<uint8_t>> {
     static std::vector<uint8_t> Get(lua_State* L, int i);
 };
 
-template <class T>
-struct Convert<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
-    static void Push(lua_State* L, const std::vector<T>& v) {
-        lua_createtable(L, static_cast<int>(v.size()), 0);
-        for (size_t k = 0; k < v.size(); ++k) {
-            Convert<T>::Push(L, v[k]);
-            lua_rawseti(L, -2, static_cast<int>(k + 1));
-        }
+// ---- host arrays and lists (Arrays.md): array objects out, array objects or tables in
+
+// An array object's source over a container (std::vector or std::array): in place over
+// storage that lives elsewhere (checked against its engine-object owner when it has
+// one), or over a copy of its own.
+template <class C>
+class ContainerArray : public ArraySource {
+public:
+    using E = typename C::value_type;
+    explicit ContainerArray(C* storage) : c_(storage) {}
+    ContainerArray(C* storage, std::weak_ptr<const engine::Object> owner) : c_(storage), owner_(std::move(owner)), owned_(true) {}
+    static std::shared_ptr<ContainerArray> Copy(C copy) { return Shared(std::make_shared<C>(std::move(copy))); }
+    // Over a shared container (a list held by reference), which it keeps alive.
+    static std::shared_ptr<ContainerArray> Shared(std::shared_ptr<C> storage) {
+        auto a = std::make_shared<ContainerArray>(storage.get());
+        a->keep_ = std::move(storage);
+        return a;
     }
-    static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnoneornil(L, i); }
-    static std::vector<T> Get(lua_State* L, int i) {
-        std::vector<T> out;
-        if (lua_isnoneornil(L, i)) return out;
-        if (!lua_istable(L, i)) detail::Throw(L, i, "table");
-        int n = static_cast<int>(lua_objlen(L, i));
+    size_t length() const override { return Alive() ? c_->size() : 0; }
+    void PushElement(lua_State* L, size_t i) const override {
+        const C& c = *c_;
+        Convert<E>::Push(L, c[i]);
+    }
+    void StoreElement(lua_State* L, size_t i, int idx) override { (*c_)[i] = Convert<E>::Get(L, idx); }
+    const void* storage() const override { return c_; }
+
+private:
+    bool Alive() const {
+        if (!owned_) return true;
+        auto o = owner_.lock();
+        return o && !o->IsDestroyed();
+    }
+    C* c_;
+    std::weak_ptr<const engine::Object> owner_;  // the engine object holding the storage
+    bool owned_ = false;                         // storage belongs to owner_
+    std::shared_ptr<C> keep_;                    // the storage, when the array shares it
+};
+
+namespace detail {
+template <class C> struct HostArray : std::false_type {};
+template <class T, class A> struct HostArray<std::vector<T, A>> : std::bool_constant<!std::is_same_v<T, uint8_t>> {};
+template <class T, size_t N> struct HostArray<std::array<T, N>> : std::true_type {};
+
+// The elements of an array object or of a sequence table (1 .. n) at i.
+template <class T>
+std::vector<T> ElementsAt(lua_State* L, int i) {
+    std::vector<T> out;
+    int abs = i > 0 ? i : lua_gettop(L) + i + 1;
+    if (ArraySource* a = ToArray(L, abs)) {
+        size_t n = a->length();
         out.reserve(n);
-        int abs = i > 0 ? i : lua_gettop(L) + i + 1;
-        for (int k = 1; k <= n; ++k) {
-            lua_rawgeti(L, abs, k);
+        for (size_t k = 0; k < n; ++k) {
+            a->PushElement(L, k);
             out.push_back(Convert<T>::Get(L, lua_gettop(L)));
             lua_pop(L, 1);
         }
+        return out;
+    }
+    if (!lua_istable(L, abs)) Throw(L, abs, "array or table");
+    int n = static_cast<int>(lua_objlen(L, abs));
+    out.reserve(n);
+    for (int k = 1; k <= n; ++k) {
+        lua_rawgeti(L, abs, k);
+        out.push_back(Convert<T>::Get(L, lua_gettop(L)));
+        lua_pop(L, 1);
+    }
+    return out;
+}
+}  // namespace detail
+
+// True for the containers Lua sees as array objects.
+template <class C>
+inline constexpr bool kIsHostArray = detail::HostArray<C>::value;
+
+template <>
+struct Convert<ArrayRef> {
+    static void Push(lua_State* L, const ArrayRef& a) { PushArray(L, a.source); }
+};
+
+template <class T>
+struct Convert<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
+    static void Push(lua_State* L, const std::vector<T>& v) { PushArray(L, ContainerArray<std::vector<T>>::Copy(v)); }
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnoneornil(L, i) || ToArray(L, i); }
+    static std::vector<T> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return {};
+        return detail::ElementsAt<T>(L, i);
+    }
+};
+
+// A list held by reference (null while absent): nil, or an array object over the list.
+template <class C>
+struct Convert<std::shared_ptr<C>, std::enable_if_t<kIsHostArray<C>>> {
+    static void Push(lua_State* L, const std::shared_ptr<C>& p) {
+        if (!p) { lua_pushnil(L); return; }
+        PushArray(L, ContainerArray<C>::Shared(p));
+    }
+    static bool Is(lua_State* L, int i) { return Convert<C>::Is(L, i); }
+    static std::shared_ptr<C> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return nullptr;
+        return std::make_shared<C>(Convert<C>::Get(L, i));
+    }
+};
+
+// A fixed-size array: Lua must hand over exactly N elements.
+template <class T, size_t N>
+struct Convert<std::array<T, N>> {
+    static void Push(lua_State* L, const std::array<T, N>& v) { PushArray(L, ContainerArray<std::array<T, N>>::Copy(v)); }
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i) || ToArray(L, i); }
+    static std::array<T, N> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) detail::Throw(L, i, ("array of Length " + std::to_string(N)).c_str());
+        std::vector<T> v = detail::ElementsAt<T>(L, i);
+        if (v.size() != N) throw ArgError(i, "array of Length " + std::to_string(N), "Length " + std::to_string(v.size()));
+        std::array<T, N> out{};
+        for (size_t k = 0; k < N; ++k) out[k] = std::move(v[k]);
         return out;
     }
 };
@@ -390,7 +484,7 @@ struct ValueConvert {
 // by its most derived class), so a texture handed out shared and one met by pointer
 // convert alike.
 template <class T>
-struct Convert<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T>>> {
+struct Convert<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !kIsHostArray<T>>> {
     static constexpr bool kObject = std::is_base_of_v<engine::Object, std::remove_const_t<T>>;
     static void Push(lua_State* L, const std::shared_ptr<T>& p) {
         if (!p) { lua_pushnil(L); return; }
