@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "host/entry/GameFix.h"
@@ -28,6 +30,26 @@ void ReadVersion(const rapidjson::Document& d, const char* key, int& version, st
     VersionEntry e = ReadVersionEntry(d[key], "version reply", key);
     version = e.version;
     md5 = std::move(e.md5);
+}
+// "serviceOpenTime": seconds until the service opens, 0 when it is missing. A number
+// that is not an integer counts as the integer it rounds to away from zero (so a
+// non-zero value never opens the service), clamped to 64 bits; any other type makes
+// the reply malformed, as a missing required key does.
+long long ServiceOpenTime(const rapidjson::Document& d) {
+    if (!d.HasMember("serviceOpenTime")) return 0;
+    const rapidjson::Value& v = d["serviceOpenTime"];
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    if (v.IsInt64()) return v.GetInt64();
+    if (v.IsUint64()) return kMax;  // above the signed range
+    if (v.IsNumber()) {
+        double x = v.GetDouble();
+        double whole = x > 0 ? std::ceil(x) : std::floor(x);
+        if (whole >= 9223372036854775807.0) return kMax;
+        if (whole <= -9223372036854775808.0) return kMin;
+        return static_cast<long long>(whole);
+    }
+    throw std::runtime_error("version reply's \"serviceOpenTime\" is not a number");
 }
 std::string RequiredString(const rapidjson::Document& d, const char* key) {
     if (!d.HasMember(key) || !d[key].IsString()) throw std::runtime_error(std::string("version reply lacks \"") + key + "\"");
@@ -96,6 +118,7 @@ void CheckVersionCLoadingState::HandleReply(const std::string& text) {
     ReadVersion(d, "newsRes", newsV, newsM);
     std::string environment = RequiredString(d, "Environment");
     std::string serverHost = RequiredString(d, "ServerHost");
+    const long long countdown = ServiceOpenTime(d);
 
     AppSetting::luaVersion = luaV;
     AppSetting::luaMd5 = luaM;
@@ -124,8 +147,6 @@ void CheckVersionCLoadingState::HandleReply(const std::string& text) {
         AppSetting::backupResUrl = "";
     }
     if (d.HasMember("AgeLimitSwitch") && d["AgeLimitSwitch"].IsBool()) AppSetting::ageLimitSwitch = d["AgeLimitSwitch"].GetBool();
-    long long countdown = 0;
-    if (d.HasMember("serviceOpenTime") && d["serviceOpenTime"].IsInt64()) countdown = d["serviceOpenTime"].GetInt64();
 
     SlotsGameManager::Me().ShowVersionInfo(VersionLabel());
     if (GameFix::Me().TryShowMaintainView(countdown)) {

@@ -29,8 +29,9 @@ bool GameFix::TryShowMaintainView(long long countDownTime) {
 void GameFix::ShowFixView(long long countDownTime) {
     std::string endText;
     if (countDownTime > 0) {
-        StartReloadCo(countDownTime);
         endText = GetEndFixTime(countDownTime);
+        // An end that cannot be a date shows the error panel, which waits for a restart.
+        if (!endText.empty()) StartReloadCo(countDownTime);
     }
     TryCreateFixView();
     if (auto* v = maintainView_.get()) v->ShowFixView(endText);
@@ -42,9 +43,15 @@ void GameFix::CloseFixView() {
 }
 
 std::string GameFix::GetEndFixTime(long long leftTime) {
-    std::time_t end = std::time(nullptr) + static_cast<std::time_t>(leftTime);
+    const std::time_t now = std::time(nullptr);
+    // Beyond the calendar (year 9999) or the clock's range there is no end date.
+    constexpr long long kLastSecond = 253402300799;  // 9999-12-31 23:59:59 UTC
+    if (leftTime > kLastSecond - static_cast<long long>(now)) return {};
+    std::time_t end = now + static_cast<std::time_t>(leftTime);
+    std::tm local{};
+    if (!localtime_r(&end, &local) || local.tm_year + 1900 > 9999) return {};
     char buf[32];
-    std::strftime(buf, sizeof buf, "%m/%d-%H:%M", std::localtime(&end));
+    if (std::strftime(buf, sizeof buf, "%m/%d-%H:%M", &local) == 0) return {};
     return buf;
 }
 

@@ -18,7 +18,8 @@ public:
     bool TryShowMaintainView(long long countDownTime);
     void ShowFixView(long long countDownTime);
     void CloseFixView();
-    // Local time now + leftTime seconds as "MM/dd-HH:mm".
+    // Local time now + leftTime seconds as "MM/dd-HH:mm"; "" when that is no date
+    // (past the year 9999 or the clock's range).
     static std::string GetEndFixTime(long long leftTime);
     void StartReloadCo(long long leftTime);
     void StopReloadCo();

@@ -160,4 +160,64 @@ TEST_F(DeviceBootTest, StartingOfflineWaitsForTheNetwork) {
     ASSERT_TRUE(RunUntilStarted());
 }
 
+// "serviceOpenTime" values through the whole device boot: a maintenance reply can
+// neither crash the host nor let players in.
+enum class Outcome { Starts, Maintenance, ErrorPanel, Rejected };
+struct OpenTimeCase {
+    const char* json;  // the reply's raw value
+    Outcome outcome;
+};
+void PrintTo(const OpenTimeCase& c, std::ostream* os) { *os << c.json; }
+
+struct ServiceOpenTimeTest : DeviceBootTest, ::testing::WithParamInterface<OpenTimeCase> {};
+
+TEST_P(ServiceOpenTimeTest, DecidesTheMaintenanceView) {
+    const OpenTimeCase c = GetParam();
+    fs::path file = site / "Version" / "NewVersion.json";
+    std::string reply = ReadFile(file);
+    const std::string key = "\"serviceOpenTime\": ";
+    auto at = reply.find(key);
+    ASSERT_NE(at, std::string::npos);
+    auto end = reply.find_first_of(",}\n", at + key.size());
+    reply.replace(at + key.size(), end - at - key.size(), c.json);
+    std::ofstream(file, std::ios::binary) << reply;
+    Corvina::AppSetting::runningMode = "unchanged";
+    Corvina::GameFix::Me().CloseFixView();
+    Boot();
+    if (c.outcome == Outcome::Starts) {
+        ASSERT_TRUE(RunUntilStarted());
+        EXPECT_EQ(Corvina::GameFix::Me().maintainView(), nullptr);
+        return;
+    }
+    host.RunUntil([&] { return Requests("/Version/NewVersion") > 0 && Corvina::AppSetting::runningMode != "unchanged"; },
+                  300, 0.05, 1);
+    host.Frames(40, 0.05, 1);
+    EXPECT_FALSE(GameStarted());
+    EXPECT_EQ(GameLoadMgr::Me().State(), CLoadingState::CheckVersion);
+    GameFixDlg* dlg = Corvina::GameFix::Me().maintainView();
+    if (c.outcome == Outcome::Rejected) {
+        EXPECT_EQ(Corvina::AppSetting::runningMode, "unchanged");  // nothing stored
+        EXPECT_EQ(dlg, nullptr);
+        EXPECT_TRUE(host.Logged("\"serviceOpenTime\" is not a number"));
+        return;
+    }
+    EXPECT_EQ(Corvina::AppSetting::runningMode, "review");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->popWindowObj->activeSelf());
+    EXPECT_EQ(dlg->GMMaintainObj->activeSelf(), c.outcome == Outcome::Maintenance);
+    EXPECT_EQ(dlg->errorMaintainObj->activeSelf(), c.outcome == Outcome::ErrorPanel);
+    if (c.outcome == Outcome::Maintenance) {
+        const std::string shown = dlg->GMMaintainText->text();  // 90 s from the reply, a minute may have turned
+        EXPECT_TRUE(shown == Corvina::GameFix::GetEndFixTime(90) || shown == Corvina::GameFix::GetEndFixTime(89)) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ServiceOpenTimeTest,
+                         ::testing::Values(OpenTimeCase{"0", Outcome::Starts}, OpenTimeCase{"90", Outcome::Maintenance},
+                                           OpenTimeCase{"90.0", Outcome::Maintenance},
+                                           OpenTimeCase{"-5", Outcome::ErrorPanel},
+                                           OpenTimeCase{"\"90\"", Outcome::Rejected},
+                                           OpenTimeCase{"4611686018427387904", Outcome::ErrorPanel},
+                                           OpenTimeCase{"9223372036854775807", Outcome::ErrorPanel}));
+
 }  // namespace
