@@ -1,5 +1,6 @@
 #include "app/RegisterAll.h"
 
+#include "animation/callbacks/RegisterLua.h"
 #include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
 #include "host/lua/RegisterLua.h"
@@ -37,4 +38,5 @@ void RegisterAllLua() {
     Corvina::RegisterAdsLua(r);
     Corvina::RegisterCrashLua(r);
     Corvina::RegisterPinballLua(r);
+    Corvina::RegisterAnimationCallbacksLua(r);
 }

@@ -39,6 +39,8 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // An animator wrote animated properties onto the object's components.
+    virtual void OnDidApplyAnimationProperties() {}
 
     // Lifecycle plumbing used by GameObject and the player loop.
     bool awoken() const { return awoken_; }

@@ -1,4 +1,5 @@
 #include "platform/lua/EngineExports.h"
+#include "platform/lua/LuaListener.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/AsyncOperation.h"
@@ -61,6 +62,7 @@ int GetComponentLua(lua_State* L, int first) {
 }  // namespace
 
 void RegisterEngineLua(Registry& r) {
+    ExposeListenerEvent(r);
     r.Class<engine::Object>("Engine.Object")
         .Property("name", [](engine::Object& o) { return o.name; }, [](engine::Object& o, std::string n) { o.name = n; })
         .Method("GetInstanceID", &engine::Object::GetInstanceID)

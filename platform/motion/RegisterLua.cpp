@@ -8,6 +8,7 @@
 #include "platform/motion/TweenLua.h"  // first: the tween conversions
 #include "platform/lua/EngineTypes.h"
 #include "platform/lua/Registry.h"
+#include "platform/motion/Animator_lua.h"
 #include "platform/motion/EaseFactory.h"
 #include "platform/motion/LuaTweenFunction.h"
 #include "platform/motion/ShortcutExtensions.h"
@@ -323,6 +324,7 @@ void RegisterMotionLua(lua::Registry& r) {
     ExposeTweens(r);
     ExposeTweenClasses(r);
     ExposeShortcuts(r);
+    ExposeAnimator(r);
     r.OnEnvCreated([](lua_State* L) {
         if (luaL_dostring(L, kExtensionTables) != 0) lua_pop(L, 1);
     });

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace lua { class Registry; }
+
+namespace Corvina {
+
+// Exposes the animation callback bridge (AnimationEventType, AnimationBehaviourBase,
+// AnimationBehaviour, DialogAnim, EventBaseEx) and makes CommonStateMachineBehaviour
+// known to controller descriptions. Call once per process, before controllers load.
+void RegisterAnimationCallbacksLua(lua::Registry& r);
+
+void ExposeAnimationBehaviour(lua::Registry& r);
+void ExposeDialogAnim(lua::Registry& r);
+
+}  // namespace Corvina
