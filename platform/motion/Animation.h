@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/AnimationCurve.h"  // WrapMode
 #include "platform/motion/AnimationClip.h"
 
 namespace engine {
-
-enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 // The legacy animation component: plays one of its named clips at a time.
 //   anim->AddClip(clip, "spin"); anim->Play("spin");

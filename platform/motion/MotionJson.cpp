@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "platform/core/JsonParse.h"
+
 namespace engine::motionjson {
 
 void ParseObject(rapidjson::Document& d, std::string_view text) {
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError() || !d.IsObject()) throw MotionJsonError("description is not a JSON object");
+    const std::string error = ParseJson(text, d);
+    if (!error.empty() || !d.IsObject()) throw MotionJsonError("description is not a JSON object" + JsonReason(error));
 }
 
 const Value* Find(const Value& o, const char* key) {
