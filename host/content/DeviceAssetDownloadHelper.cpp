@@ -128,7 +128,7 @@ void DeviceAssetDownloadHelper::ReadFileList(const std::string& path) {
         if (b == std::string_view::npos || entry.find('|', b + 1) != std::string_view::npos)
             throw std::runtime_error("file list entry is not \"name|md5|size\": " + std::string(entry));
         std::string name(entry.substr(0, a));
-        std::string md5 = LowerAscii(std::string(entry.substr(a + 1, b - a - 1)));
+        std::string md5(entry.substr(a + 1, b - a - 1));
         std::string_view sizeText = entry.substr(b + 1);
         int32_t size = -1;
         auto [end, err] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
@@ -138,14 +138,13 @@ void DeviceAssetDownloadHelper::ReadFileList(const std::string& path) {
             LogUtil::Error("file list entry refused, unsafe file name: " + name);
             continue;
         }
-        if (!IsLowerHexMd5(md5)) {
-            LogUtil::Error("file list entry refused, bad md5: " + std::string(entry));
-            continue;
-        }
         if (_downloadFileMap.count(name)) continue;  // the first list wins
+        // The remote name keeps the digest as listed; digests compare in lower case.
         _downloadFileMap[name] = name + "_" + md5;
-        _downloadFileMd5[name] = md5;
+        _downloadFileMd5[name] = LowerAscii(md5);
         _downloadFileSizeDict[name] = size;
+        if (!IsLowerHexMd5(_downloadFileMd5[name]))
+            LogUtil::Error("file list entry has a bad md5, it cannot be downloaded: " + std::string(entry));
     }
 }
 
@@ -254,6 +253,12 @@ bool DeviceAssetDownloadHelper::TryCheckDownload() {
     DiskUtil::HidePopWindow();
     WaitFileInfo info = std::move(_waitedFileQueue.front());
     _waitedFileQueue.pop_front();
+    if (!IsLowerHexMd5(_downloadFileMd5[info.fileName])) {
+        // No bytes could ever match such a digest: fail the file instead of retrying forever.
+        FailFile(info.fileName, Format("{0} cannot be downloaded: its file list md5 \"{1}\" is not 32 hexadecimal digits",
+                                       info.fileName, _downloadFileMd5[info.fileName]));
+        return false;
+    }
     auto h = std::make_shared<RequestHandler>(info.fileName, PartialPath(info.fileName), std::move(info.abReadyCallBack));
     h->request = MakeRequest(h->fileName);
     MakeFileStream(*h);
@@ -276,6 +281,14 @@ bool DeviceAssetDownloadHelper::TryCheckDownload() {
     for (const auto& g : _downloadHandlerList)
         if (g->HasUnfinished(h->fileName)) g->StartDownloadFile(h->fileName, h);
     return false;
+}
+
+void DeviceAssetDownloadHelper::FailFile(const std::string& fileName, const std::string& error) {
+    LogUtil::Error("crUpdateDownload: " + error);
+    for (const auto& g : _downloadHandlerList)
+        if (g->HasUnfinished(fileName)) g->FailDownloadFile(error);
+    // Asked for again, it is queued again and fails again, with the same error.
+    _downloadingFileSet.erase(fileName);
 }
 
 void DeviceAssetDownloadHelper::RetireHandler(const std::shared_ptr<RequestHandler>& h) {

@@ -80,6 +80,8 @@ private:
     bool MoveIntoCache(const std::string& fileName);
     void DoAfterFileMove(const std::string& fileName);
     void RequeueMove(const std::string& fileName, ABReadyCallBack cb);
+    // Gives up on a file that cannot be downloaded: its groups get the error.
+    void FailFile(const std::string& fileName, const std::string& error);
     void RetireHandler(const std::shared_ptr<RequestHandler>& h);
     std::string PartialPath(const std::string& fileName) const;
     std::string CachePath(const std::string& fileName) const;

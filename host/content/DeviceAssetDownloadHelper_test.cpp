@@ -4,6 +4,7 @@
 
 #include "host/content/DeviceAssetDownloadHelper_test.h"
 #include "platform/assets/BundleFile.h"
+#include "platform/core/Behaviour.h"
 #include "platform/device/AndroidBridge.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Registry.h"
@@ -191,6 +192,34 @@ TEST(DeviceAssetDownloadHelper, ProgressCountsFromThePartialLength) {
     EXPECT_EQ(bed.Cached("a.bin"), file);
 }
 
+struct UpdateProbe : engine::Behaviour {
+    std::function<void()> onUpdate;
+    void Update() override { onUpdate(); }
+};
+
+TEST(DeviceAssetDownloadHelper, ProgressOfACutDownloadNeverMovesBackwards) {
+    DownloadTestBed bed("dl-cut-progress");
+    std::string file = Bytes(200000, 33);
+    bed.WriteFileLists({bed.Publish("a.bin", file)});
+    // Two tries cut after 60000 body bytes each, then the rest.
+    bed.server().faults().Add({bed.RemoteUrlPath("a.bin", file), contentserver::FaultKind::Cut, 0, 0, 60000, 2});
+    DeviceAssetDownloadHelper helper;
+    auto group = helper.DownloadFiles({"a.bin"}, nullptr, nullptr);
+    // Read where the Lua game reads it: in a per-frame update.
+    auto seen = std::make_shared<std::vector<int32_t>>();
+    auto* probe = engine::GameObject::Create("probe")->AddComponent<UpdateProbe>();
+    probe->onUpdate = [seen, group] { seen->push_back(group->DownloadedSize()); };
+    ASSERT_TRUE(bed.RunUntil([&] { return group->HasCompleted(); }));
+    bed.Frames(1);
+    engine::Object::Destroy(probe->gameObject());
+    std::string all;
+    for (int32_t v : *seen) all += std::to_string(v) + " ";
+    EXPECT_TRUE(std::is_sorted(seen->begin(), seen->end())) << all;
+    EXPECT_EQ(seen->back(), 200000);
+    EXPECT_EQ(bed.Requests("a.bin_").size(), 3u);
+    EXPECT_EQ(bed.Cached("a.bin"), file);
+}
+
 TEST(DeviceAssetDownloadHelper, ShortDiskSpaceHoldsDownloadsAndShowsTheNoticeEachFrame) {
     DownloadTestBed bed("dl-disk");
     std::string file = Bytes(1000, 31);
@@ -254,13 +283,41 @@ TEST(DeviceAssetDownloadHelper, UnsafeOrUnknownNamesAreRefused) {
     std::string file = Bytes(100, 40);
     std::string md5 = Md5Hex(file);
     bed.WriteFileLists({bed.Publish("ok.bin", file), "../evil|" + md5 + "|100", "sub/x.bin|" + md5 + "|100",
-                        "/abs.bin|" + md5 + "|100", "back\\\\slash|" + md5 + "|100", "badmd5.bin|../../x|100"});
+                        "/abs.bin|" + md5 + "|100", "back\\\\slash|" + md5 + "|100"});
     DeviceAssetDownloadHelper helper;
-    EXPECT_EQ(bed.CountLines("refused"), 5u);
+    EXPECT_EQ(bed.CountLines("refused"), 4u);
     for (const char* bad : {"../evil", "sub/x.bin", "/abs.bin", "back\\slash", "..", "a/../b"})
         EXPECT_THROW(helper.DownloadFiles({bad}, nullptr, nullptr), std::invalid_argument) << bad;
     EXPECT_THROW(helper.DownloadFiles({"unknown.bin"}, nullptr, nullptr), std::invalid_argument);
     EXPECT_EQ(helper.WaitingCount(), 0u);
+}
+
+TEST(DeviceAssetDownloadHelper, TheRemoteNameKeepsTheListedDigestAndABadDigestFailsTheGroup) {
+    DownloadTestBed bed("dl-digests");
+    std::string file = Bytes(3000, 41);
+    std::string upper = Md5Hex(file);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string remote = bed.RemotePath("up.bin", file);  // published under the digest as listed
+    remote.replace(remote.size() - 32, 32, upper);
+    engine::testing::WriteBytes(remote, file);
+    bed.WriteFileLists({"up.bin|" + upper + "|3000", "bad.bin|../../x|100", "short.bin|0123|100"});
+    DeviceAssetDownloadHelper helper;
+    auto good = helper.DownloadFiles({"up.bin"}, nullptr, nullptr);
+    ASSERT_TRUE(bed.RunUntil([&] { return good->HasCompleted(); }));
+    EXPECT_EQ(bed.Cached("up.bin"), file);
+    ASSERT_EQ(bed.Requests("up.bin_").size(), 1u);
+    EXPECT_EQ(bed.Requests("up.bin_")[0].path, "/zzz_assetbundle/package2023/up.bin_" + upper);
+    EXPECT_FALSE(good->Error());
+
+    for (const char* name : {"bad.bin", "short.bin"}) {
+        auto group = helper.DownloadFiles({name}, nullptr, nullptr);
+        ASSERT_TRUE(bed.RunUntil([&] { return group->Error().has_value(); }, std::chrono::seconds(5))) << name;
+        EXPECT_NE(group->Error()->find("is not 32 hexadecimal digits"), std::string::npos) << *group->Error();
+        bed.Frames(200);  // no tries, no retries
+        EXPECT_FALSE(group->HasCompleted());
+        EXPECT_TRUE(bed.Requests(std::string(name) + "_").empty()) << name;
+        EXPECT_FALSE(helper.IsDownloading(name)) << "asked again, it fails again";
+    }
 }
 
 TEST(DeviceAssetDownloadHelper, MissingOrMalformedFileListFailsCreation) {

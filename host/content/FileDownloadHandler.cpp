@@ -30,7 +30,7 @@ int32_t FileDownloadHandler::DownloadedSize() const {
         if (!h->requestDisposed) {
             // A server that ignored "Range" restarted the file: its bytes count from 0.
             int32_t base = h->request && h->request->responseCode() == 200 ? 0 : h->initialSize;
-            double p = std::clamp(static_cast<double>(h->Progress()), 0.0, 1.0);
+            double p = std::clamp(h->Progress(), 0.0, 1.0);
             double v = base + std::nearbyint(p * (static_cast<double>(listed) - base));
             total += v < 0 ? 0 : static_cast<int64_t>(v);
         } else if (h->isDone) {

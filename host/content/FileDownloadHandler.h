@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,17 @@ public:
     bool HasFinished() const { return _unfinishedFileDict.empty(); }
     // Every file downloaded and moved into the cache, and the completion callback has run.
     bool HasCompleted() const { return HasFinished() && _completed; }
+    // Why a file of the group cannot be downloaded (the group then never completes);
+    // absent while nothing failed.
+    const std::optional<std::string>& Error() const { return _error; }
 
     // The queue's side:
     // Registers the running download of one of the group's unfinished files.
     void StartDownloadFile(const std::string& fileName, const std::shared_ptr<Corvina::RequestHandler>& handler);
+    // Records that one of the group's files cannot be downloaded (the first error stays).
+    void FailDownloadFile(const std::string& error) {
+        if (!_error) _error = error;
+    }
     // Marks an unfinished file downloaded (its size counts, its move is pending).
     void FinishDownloadFile(const std::string& fileName);
     // Records that fileName is in the cache; when nothing is left to download or
@@ -59,6 +67,7 @@ private:
     int32_t _totalSize = 0;
     int32_t _totalFileCount = 0;
     int32_t _finishedFileSize = 0;
+    std::optional<std::string> _error;  // a file that cannot be downloaded
     bool _completed = true;  // the completion callback has run (or there is nothing to wait for)
 };
 

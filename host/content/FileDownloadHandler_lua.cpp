@@ -34,6 +34,7 @@ void ExposeFileDownloadHandler(lua::Registry& r) {
         .Property("DownloadedSize", &FileDownloadHandler::DownloadedSize)
         .Method("HasFinished", &FileDownloadHandler::HasFinished)
         .Method("HasCompleted", &FileDownloadHandler::HasCompleted)
+        .Property("Error", [](FileDownloadHandler& g) { return g.Error(); })
         .Method("StartDownloadFile", &FileDownloadHandler::StartDownloadFile)
         .Method("FinishDownloadFile", &FileDownloadHandler::FinishDownloadFile)
         .Method("TryCallFinishFunc", &FileDownloadHandler::TryCallFinishFunc)

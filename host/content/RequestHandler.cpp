@@ -39,7 +39,7 @@ void RequestHandler::ReleaseRequest() {
     sent_ = false;
 }
 
-float RequestHandler::Progress() const { return request && sent_ ? request->downloadProgress() : 0.0f; }
+double RequestHandler::Progress() const { return request && sent_ ? request->downloadProgressExact() : 0.0; }
 
 bool RequestHandler::RequestDone() const { return request && sent_ && request->isDone(); }
 

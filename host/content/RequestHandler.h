@@ -27,7 +27,7 @@ public:
     // pending retry.
     void ReleaseRequest();
     // The engine's download progress of the current request, 0..1 (0 before it is sent).
-    float Progress() const;
+    double Progress() const;
     // True once the current request was sent and has finished.
     bool RequestDone() const;
 

@@ -141,11 +141,11 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
     return it == responseHeaders_.end() ? std::string() : it->second;
 }
 
-float WebRequest::downloadProgress() const {
-    if (state_ == State::Finished || state_ == State::Done) return 1.0f;
-    if (contentLength_ <= 0 || !bodyBegun_) return 0.0f;
+double WebRequest::downloadProgressExact() const {
+    if ((state_ == State::Finished || state_ == State::Done) && result_ == Result::Success) return 1.0;
+    if (responseCode_ >= 400 || contentLength_ <= 0 || !bodyBegun_) return 0.0;
     double p = static_cast<double>(downloaded_) / static_cast<double>(contentLength_);
-    return static_cast<float>(std::min(p, 1.0));
+    return std::min(p, 1.0);
 }
 
 WebRequestAsyncOperation& WebRequest::SendWebRequest() {

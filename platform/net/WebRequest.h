@@ -97,8 +97,12 @@ public:
     const std::string& error() const { return error_; }
     // HTTP status of the final response; 0 when none arrived. 200 for a file read.
     long responseCode() const { return responseCode_; }
-    // 0..1 by body bytes against the announced length (0 while unknown); 1 when done.
-    float downloadProgress() const;
+    // 0..1 by body bytes against the announced length (0 while unknown); 1 once it
+    // succeeded. A failed or cut request keeps the share of the body it received; an
+    // error status's body is not the resource and counts 0.
+    float downloadProgress() const { return static_cast<float>(downloadProgressExact()); }
+    // downloadProgress in double precision (for byte counts of large files).
+    double downloadProgressExact() const;
     // Body bytes of the final response received so far.
     uint64_t downloadedBytes() const { return downloaded_; }
     // A header of the final response (any case), or "".

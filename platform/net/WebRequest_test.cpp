@@ -128,6 +128,7 @@ TEST_F(WebRequestTest, ErrorStatusIsAnHttpErrorAndKeepsTheBody) {
     EXPECT_FALSE(r->isNetworkError());
     EXPECT_EQ(r->responseCode(), 404);
     EXPECT_EQ(r->error(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(r->downloadProgress(), 0.0f);  // the error page is not the resource
     EXPECT_EQ(r->downloadHandler()->text(), "not found\n");
 }
 
@@ -161,6 +162,8 @@ TEST_F(WebRequestTest, CutConnectionIsANetworkError) {
     EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
     EXPECT_THAT(r->error(), HasSubstr("Failed to receive data"));
     EXPECT_EQ(r->downloadedBytes(), 1000u);
+    // A cut keeps the share of the body it received.
+    EXPECT_DOUBLE_EQ(r->downloadProgressExact() * blob_.size(), 1000.0);
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowed) {
