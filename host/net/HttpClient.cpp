@@ -39,9 +39,11 @@ int32_t HttpClient::Request(HttpMethod method, std::string url, HttpResponseActi
 void HttpClient::Reset() {
     if (_mainLoopCo.IsRunning()) CoroutineUtil::StopCoroutine(_mainLoopCo);
     _mainLoopCo = {};
-    // Disarm the request in progress: no callback, and nothing left on the network.
+    // Disarm the request in progress: no callback. A try on the network is abandoned,
+    // not aborted: it may still reach the server and finish silently.
     if (_currentProcessingRequest) _currentProcessingRequest->ResultAction = nullptr;
-    if (auto web = std::move(_inFlight)) web->Abort();
+    std::erase_if(_abandoned, [](const auto& w) { return w->isDone(); });
+    if (auto web = std::move(_inFlight); web && !web->isDone()) _abandoned.push_back(std::move(web));
     _httpRequests.clear();
     _mainLoopCo = CoroutineUtil::StartCoroutine(crLoopMain());
 }
@@ -52,6 +54,7 @@ engine::Routine HttpClient::crLoopMain() {
             co_await _waitForEndOfFrame;
             continue;
         }
+        std::erase_if(_abandoned, [](const auto& w) { return w->isDone(); });
         std::shared_ptr<HttpRequest> request = _httpRequests.front();
         _httpRequests.pop_front();
         _currentProcessingRequest = request;

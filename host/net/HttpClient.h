@@ -65,6 +65,7 @@ private:
     int32_t _idSeed = 0;
     engine::RoutineHandle _mainLoopCo;                        // empty until the first Reset
     std::shared_ptr<engine::WebRequest> _inFlight;            // the try on the network
+    std::vector<std::shared_ptr<engine::WebRequest>> _abandoned;  // tries a reset left to finish
 };
 
 }  // namespace Corvina::NetworkEx

@@ -310,15 +310,22 @@ TEST_F(HttpClientTest, ResetDuringTheWaitBetweenTriesDropsTheCallback) {
     EXPECT_TRUE(later.success);
 }
 
-TEST_F(HttpClientTest, ResetAbortsTheRequestInFlight) {
-    AddFault("/hello.txt", contentserver::FaultKind::Delay, 3000);
-    Outcome o;
-    HttpClient::Me().Request(HttpMethod::Get, base_ + "/hello.txt", Record(o));
+TEST_F(HttpClientTest, ResetAbandonsTheRequestInFlightWhichStillReachesTheServerSilently) {
+    AddFault("/hello.txt", contentserver::FaultKind::Delay, 300);
+    Outcome abandoned, next;
+    HttpClient::Me().Request(HttpMethod::Post, base_ + "/hello.txt", Record(abandoned), std::nullopt, std::vector<int32_t>{1, 2});
+    // Reset in the frame the request was sent, before any byte went out.
     ASSERT_TRUE(FramesUntil([&] { return engine::WebRequestSystem::Get().activeCount() == 1; }));
     HttpClient::Me().Reset();
-    EXPECT_EQ(engine::WebRequestSystem::Get().activeCount(), 0u);
-    for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(o.calls, 0);
+    EXPECT_EQ(engine::WebRequestSystem::Get().activeCount(), 1u);
+    HttpClient::Me().Request(HttpMethod::Get, base_ + "/hello.txt", Record(next));
+    ASSERT_TRUE(FramesUntil([&] { return next.calls > 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return engine::WebRequestSystem::Get().activeCount() == 0; }));
+    EXPECT_EQ(abandoned.calls, 0);
+    EXPECT_TRUE(next.success);
+    auto log = server_->log().Entries();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].method, "POST");
     EXPECT_TRUE(errors_.empty());
 }
 
