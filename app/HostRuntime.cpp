@@ -54,9 +54,8 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
         Corvina::AppSetting::url = url;
     }
     int level = o.logLevel == "info" ? 0 : o.logLevel == "warn" ? 1 : o.logLevel == "error" ? 2 : 3;
+    // The console filter only: LogUtil's switches stay as the game sets them.
     engine::Debug::SetConsoleLevel(level);
-    Corvina::LogUtil::enableLog = level <= 0;
-    Corvina::LogUtil::enableWarn = level <= 1;
 
     RegisterAllLua();
     Corvina::RegisterLaunchScene();

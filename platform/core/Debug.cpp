@@ -45,10 +45,14 @@ void Debug::LogError(std::string_view m, const Object* c) { Write(LogType::Error
 void Debug::LogAssertion(std::string_view m, const Object* c) { Write(LogType::Assert, m, c); }
 void Debug::LogException(const std::exception& e, const Object* c) { Write(LogType::Exception, e.what(), c); }
 
-void Debug::Write(LogType type, std::string_view msg, const Object* context) {
+void Debug::Print(std::string_view m) { Write(LogType::Log, m, nullptr, Severity(LogType::Warning)); }
+
+void Debug::Write(LogType type, std::string_view msg, const Object* context) { Write(type, msg, context, Severity(type)); }
+
+void Debug::Write(LogType type, std::string_view msg, const Object* context, int consoleSeverity) {
     LogState& s = S();
     std::string line(msg);
-    if (Severity(type) >= s.consoleLevel) {
+    if (consoleSeverity >= s.consoleLevel) {
         if (context && !context->name.empty())
             std::fprintf(stderr, "[%s] %s (%s)\n", Tag(type), line.c_str(), context->name.c_str());
         else

@@ -20,6 +20,9 @@ public:
     static void LogError(std::string_view msg, const Object* context = nullptr);
     static void LogAssertion(std::string_view msg, const Object* context = nullptr);
     static void LogException(const std::exception& e, const Object* context = nullptr);
+    // An information line a script printed: the console shows it down to the
+    // warning level, so a developer sees the game's prints without asking for info.
+    static void Print(std::string_view msg);
     static void Write(LogType type, std::string_view msg, const Object* context = nullptr);
 
     // Adds a message hook (the engine's log-message-received event). Returns its id.
@@ -36,6 +39,10 @@ public:
     // 0 = everything, 1 = warnings and errors, 2 = errors only, 3 = nothing.
     static void SetConsoleLevel(int level);
     static int ConsoleLevel();
+
+private:
+    // Write with the severity the console filter applies.
+    static void Write(LogType type, std::string_view msg, const Object* context, int consoleSeverity);
 };
 
 }  // namespace engine

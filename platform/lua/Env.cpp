@@ -47,7 +47,7 @@ int LuaPrint(lua_State* L) {
         if (s) line.append(s, len);
         lua_pop(L, 1);
     }
-    engine::Debug::Log(line);
+    engine::Debug::Print(line);
     return 0;
 }
 
