@@ -8,7 +8,9 @@ namespace lua {
 
 Coroutine::Coroutine(lua_State* L, int idx) : original_(CoreOf(L), L, idx) {
     if (idx < 0) idx = lua_gettop(L) + idx + 1;
-    if (lua_isthread(L, idx)) {
+    if (lua_istable(L, idx)) {
+        enumerator_ = original_;
+    } else if (lua_isthread(L, idx)) {
         thread_ = original_;
     } else {
         lua_State* T = lua_newthread(L);
@@ -19,8 +21,71 @@ Coroutine::Coroutine(lua_State* L, int idx) : original_(CoreOf(L), L, idx) {
     }
 }
 
+bool Coroutine::IsEnumerator(lua_State* L, int i) {
+    if (!lua_istable(L, i)) return false;
+    lua_getfield(L, i, "MoveNext");
+    bool fn = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return fn;
+}
+
 namespace {
 enum class Marker { NextFrame, Seconds, Realtime, EndOfFrame, Operation };
+
+struct Wait {
+    Marker marker = Marker::NextFrame;
+    double seconds = 0;
+    std::shared_ptr<engine::AsyncOperation> op;
+};
+
+// The wait a yielded value (or an enumerator's Current) at idx of T asks for.
+Wait WaitOf(lua_State* T, int idx) {
+    Wait w;
+    if (lua_type(T, idx) == LUA_TNUMBER) {
+        w.marker = Marker::Seconds;
+        w.seconds = lua_tonumber(T, idx);
+    } else if (lua_istable(T, idx)) {
+        lua_getfield(T, idx, "__wait");
+        std::string kind = lua_isstring(T, -1) ? lua_tostring(T, -1) : "";
+        lua_getfield(T, idx, "seconds");
+        w.seconds = lua_tonumber(T, -1);
+        lua_pop(T, 2);
+        if (kind == "seconds") w.marker = Marker::Seconds;
+        else if (kind == "realtime") w.marker = Marker::Realtime;
+        else if (kind == "endofframe") w.marker = Marker::EndOfFrame;
+    } else if (Convert<std::shared_ptr<engine::AsyncOperation>>::Is(T, idx) && !lua_isnil(T, idx)) {
+        w.op = Convert<std::shared_ptr<engine::AsyncOperation>>::Get(T, idx);
+        w.marker = Marker::Operation;
+    }
+    return w;
+}
+
+engine::Routine Await(Wait w) {
+    switch (w.marker) {
+        case Marker::NextFrame: co_await engine::NextFrame{}; break;
+        case Marker::Seconds: co_await engine::WaitForSeconds{w.seconds}; break;
+        case Marker::Realtime: co_await engine::WaitForSecondsRealtime{w.seconds}; break;
+        case Marker::EndOfFrame: co_await engine::EndOfFrame{}; break;
+        case Marker::Operation: co_await engine::WaitForOperation{w.op}; break;
+    }
+}
+
+// Steps the table form once: t:MoveNext(); false when it has ended, else its Current's wait.
+bool StepEnumerator(const Ref& table, Wait& wait) {
+    lua_State* L = table.state();
+    if (!L) return false;
+    detail::TopGuard g(L);
+    const int handler = PushTraceback(L);
+    table.Push(L);
+    const int t = lua_gettop(L);
+    lua_getfield(L, t, "MoveNext");
+    lua_pushvalue(L, t);
+    if (lua_pcall(L, 1, 1, handler) != 0) ThrowTopError(L);
+    if (!lua_toboolean(L, -1)) return false;
+    lua_getfield(L, t, "Current");
+    wait = WaitOf(L, lua_gettop(L));
+    return true;
+}
 
 int MakeMarker(lua_State* L, const char* kind) {
     lua_newtable(L);
@@ -55,6 +120,14 @@ void InstallRoutineMarkers(lua_State* L) {
 }
 
 engine::Routine RunLuaRoutine(Coroutine c) {
+    if (c.enumerator().valid()) {
+        Ref table = c.enumerator();
+        for (;;) {
+            Wait w;
+            if (!StepEnumerator(table, w)) co_return;
+            co_await Await(std::move(w));
+        }
+    }
     Ref thread = c.thread();
     int nargs = 0;
     for (;;) {
@@ -75,36 +148,10 @@ engine::Routine RunLuaRoutine(Coroutine c) {
             lua_pop(L, 1);
             throw LuaError(full);
         }
-        Marker m = Marker::NextFrame;
-        double seconds = 0;
-        std::shared_ptr<engine::AsyncOperation> op;
-        int top = lua_gettop(T);
-        if (top >= 1) {
-            if (lua_type(T, top) == LUA_TNUMBER) {
-                m = Marker::Seconds;
-                seconds = lua_tonumber(T, top);
-            } else if (lua_istable(T, top)) {
-                lua_getfield(T, top, "__wait");
-                std::string kind = lua_isstring(T, -1) ? lua_tostring(T, -1) : "";
-                lua_getfield(T, top, "seconds");
-                seconds = lua_tonumber(T, -1);
-                lua_pop(T, 2);
-                if (kind == "seconds") m = Marker::Seconds;
-                else if (kind == "realtime") m = Marker::Realtime;
-                else if (kind == "endofframe") m = Marker::EndOfFrame;
-            } else if (Convert<std::shared_ptr<engine::AsyncOperation>>::Is(T, top) && !lua_isnil(T, top)) {
-                op = Convert<std::shared_ptr<engine::AsyncOperation>>::Get(T, top);
-                m = Marker::Operation;
-            }
-        }
+        Wait w;
+        if (int top = lua_gettop(T); top >= 1) w = WaitOf(T, top);
         lua_settop(T, 0);
-        switch (m) {
-            case Marker::NextFrame: co_await engine::NextFrame{}; break;
-            case Marker::Seconds: co_await engine::WaitForSeconds{seconds}; break;
-            case Marker::Realtime: co_await engine::WaitForSecondsRealtime{seconds}; break;
-            case Marker::EndOfFrame: co_await engine::EndOfFrame{}; break;
-            case Marker::Operation: co_await engine::WaitForOperation{op}; break;
-        }
+        co_await Await(std::move(w));
     }
 }
 
