@@ -1,6 +1,7 @@
 #include "app/RegisterAll.h"
 
 #include "animation/callbacks/RegisterLua.h"
+#include "animation/effects/RegisterLua.h"
 #include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
 #include "host/lua/RegisterLua.h"
@@ -39,4 +40,5 @@ void RegisterAllLua() {
     Corvina::RegisterCrashLua(r);
     Corvina::RegisterPinballLua(r);
     Corvina::RegisterAnimationCallbacksLua(r);
+    Corvina::RegisterAnimationEffectsLua(r);
 }

@@ -25,7 +25,30 @@ std::shared_ptr<Material> Material::Copy(const Material& s) {
     m->matrices_ = s.matrices_;
     m->textures_ = s.textures_;
     m->keywords_ = s.keywords_;
+    m->textureST_ = s.textureST_;
     return m;
+}
+
+void Material::SetTextureScale(std::string_view name, Vector2 scale) {
+    auto [it, added] = textureST_.try_emplace(Shader::PropertyToID(name), Vector4(1, 1, 0, 0));
+    it->second.x = scale.x;
+    it->second.y = scale.y;
+}
+
+void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
+    auto [it, added] = textureST_.try_emplace(Shader::PropertyToID(name), Vector4(1, 1, 0, 0));
+    it->second.z = offset.x;
+    it->second.w = offset.y;
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    auto it = textureST_.find(Shader::PropertyToID(name));
+    return it == textureST_.end() ? Vector2(1, 1) : Vector2(it->second.x, it->second.y);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+    auto it = textureST_.find(Shader::PropertyToID(name));
+    return it == textureST_.end() ? Vector2(0, 0) : Vector2(it->second.z, it->second.w);
 }
 
 int Material::renderQueue() const {

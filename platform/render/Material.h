@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector4.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
@@ -71,6 +72,12 @@ public:
     // The enabled keywords, sorted.
     std::vector<std::string> shaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
 
+    // A texture property's tiling and offset (1, 1 and 0, 0 until set).
+    void SetTextureScale(std::string_view name, Vector2 scale);
+    void SetTextureOffset(std::string_view name, Vector2 offset);
+    Vector2 GetTextureScale(std::string_view name) const;
+    Vector2 GetTextureOffset(std::string_view name) const;
+
     static int MainTexId();
     static int ColorId();
 
@@ -84,6 +91,7 @@ private:
     std::map<int, Matrix4x4> matrices_;
     std::map<int, std::shared_ptr<Texture>> textures_;
     std::set<std::string> keywords_;
+    std::map<int, Vector4> textureST_;  // scale x, y, offset x, y per texture property
 };
 
 }  // namespace engine
