@@ -25,7 +25,9 @@ DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
         case AssetType::Sprite:
         case AssetType::Shader:
         case AssetType::Material:
-        case AssetType::Prefab: {
+        case AssetType::Prefab:
+        case AssetType::AnimationClip:
+        case AssetType::AnimatorController: {
             rapidjson::Document doc;
             const std::string jsonError = engine::ParseJson(d.bytes, doc);
             if (!jsonError.empty() || !doc.IsObject()) d.error = "description is not a JSON object";

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 7> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 9> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -15,6 +15,8 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 7> kNames{{
     {AssetType::Material, "material"},
     {AssetType::Prefab, "prefab"},
     {AssetType::Manifest, "manifest"},
+    {AssetType::AnimationClip, "animationclip"},
+    {AssetType::AnimatorController, "animatorcontroller"},
 }};
 }  // namespace
 
@@ -43,9 +45,11 @@ AssetType AssetTypeFromPath(std::string_view path) {
     if (ext == ".shader") return AssetType::Shader;
     if (ext == ".mat") return AssetType::Material;
     if (ext == ".prefab") return AssetType::Prefab;
+    if (ext == ".anim") return AssetType::AnimationClip;
+    if (ext == ".controller") return AssetType::AnimatorController;
     return AssetType::Text;
 }
 
-bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 7; }
+bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 9; }
 
 }  // namespace engine

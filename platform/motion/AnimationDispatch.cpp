@@ -10,42 +10,20 @@
 
 namespace engine {
 
-namespace {
-constexpr long long kMaxCycles = 1000;
-}  // namespace
-
-void PlayClipEvents(const AnimationClip& clip, bool looped, double a, double b, bool fromStart,
-                    const std::function<bool(const AnimationEvent&)>& fire) {
-    const auto events = clip.events();  // held: a receiver may replace the clip's events
-    if (events->empty() || b < a) return;
-    const double len = clip.length();
-    const bool loop = looped && len > 0;
-    long long first = loop ? static_cast<long long>(std::floor(a / len)) : 0;
-    const long long last = loop ? static_cast<long long>(std::floor(b / len)) : 0;
-    if (last - first > kMaxCycles) first = last - kMaxCycles;
-    for (long long k = first; k <= last; ++k) {
-        for (const AnimationEvent& e : *events) {
-            const double t = static_cast<double>(k) * len + e.time;
-            if (t > b) break;
-            if (!(t > a || (fromStart && t >= a))) continue;
-            if (!fire(e)) return;
-        }
-    }
-}
-
 void DispatchClipEvent(Component& owner, AnimationClip& clip, const AnimationEvent& e) {
-    // A copy: a receiver may add or destroy components.
-    const auto comps = owner.gameObject()->components();
+    // By index: a receiver may add components (destroying waits for the frame's end).
+    const auto& comps = owner.gameObject()->components();
     bool handled = false;
-    for (auto& c : comps) {
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
         if (c->IsDestroyRequested()) continue;
-        auto* r = dynamic_cast<AnimationEventReceiver*>(c.get());
+        auto* r = dynamic_cast<AnimationEventReceiver*>(c);
         if (!r) continue;
         try {
             handled = r->OnAnimationEvent(e) || handled;
         } catch (const std::exception& ex) {
             handled = true;
-            Debug::LogException(ex, c.get());
+            Debug::LogException(ex, c);
         }
     }
     if (!handled && clip.MarkUnhandledEventReported(e.functionName))
@@ -62,9 +40,9 @@ bool StillPlaying(const Component& owner) {
 }
 
 void NotifyApplied(Component& owner) {
-    const auto comps = owner.gameObject()->components();
-    for (auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+    const auto& comps = owner.gameObject()->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
         if (!b || !b->awoken() || b->IsDestroyRequested()) continue;
         try {
             b->OnDidApplyAnimationProperties();

@@ -188,6 +188,7 @@ bool Animator::StillRunning(unsigned generation) const {
 
 template <class F>
 void Animator::CallBehaviours(int layer, int state, F&& f) {
+    if (layers_[layer].behaviours[state].empty()) return;
     // A copy: a behaviour may change the controller, which drops the instances.
     auto list = layers_[layer].behaviours[state];
     const AnimatorStateInfo info = StateInfo(layer, state);

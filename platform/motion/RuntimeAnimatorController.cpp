@@ -94,7 +94,8 @@ AnimatorStateTransition ReadTransition(const Value& t, const AnimatorControllerL
 std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::FromJson(const std::string& assetName,
                                                                                std::string_view json,
                                                                                const ClipResolver& resolveClip,
-                                                                               std::string* error) {
+                                                                               std::string* error,
+                                                                               bool requireKnownBehaviours) {
     try {
         rapidjson::Document d;
         ParseObject(d, json);
@@ -151,7 +152,7 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::FromJson(c
                     for (const auto& bv : bs->GetArray()) {
                         if (!bv.IsString()) throw MotionJsonError("state \"" + s.name + "\" lists a behaviour that is no class name");
                         std::string cls(bv.GetString(), bv.GetStringLength());
-                        if (!StateMachineBehaviour::IsRegistered(cls))
+                        if (requireKnownBehaviours && !StateMachineBehaviour::IsRegistered(cls))
                             throw MotionJsonError("state \"" + s.name + "\" names the unknown behaviour class " + cls);
                         s.behaviours.push_back(std::move(cls));
                     }

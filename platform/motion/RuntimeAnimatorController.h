@@ -78,10 +78,11 @@ public:
     // Gives the clip a description's "clip" path names; null when it is missing.
     using ClipResolver = std::function<std::shared_ptr<AnimationClip>(const std::string& assetPath)>;
     // From a controller description; null with a reason in error naming assetName
-    // (also when a state, clip or parameter it names is missing, or a behaviour
-    // class is unknown).
+    // (also when a state, clip or parameter it names is missing, or, with
+    // requireKnownBehaviours, a behaviour class is unknown).
     static std::shared_ptr<RuntimeAnimatorController> FromJson(const std::string& assetName, std::string_view json,
-                                                               const ClipResolver& resolveClip, std::string* error);
+                                                               const ClipResolver& resolveClip, std::string* error,
+                                                               bool requireKnownBehaviours = true);
 };
 
 }  // namespace engine

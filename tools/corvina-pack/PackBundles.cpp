@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/assets/AssetBundleBuilder.h"
+#include "tools/corvina-pack/AnimationAssetCheck.h"
 #include "tools/corvina-pack/Commands.h"
 
 namespace pack {
@@ -15,7 +16,7 @@ int PackBundles(int argc, char** argv) {
     std::filesystem::path src = argv[1];
     if (std::filesystem::is_directory(src)) src /= "bundles.json";
     std::string error;
-    if (!engine::BuildAssetBundles(src, argv[2], &error)) {
+    if (!CheckAnimationAssets(src, &error) || !engine::BuildAssetBundles(src, argv[2], &error)) {
         std::fprintf(stderr, "corvina-pack bundles: %s\n", error.c_str());
         return 1;
     }

@@ -1,0 +1,54 @@
+#include "tools/corvina-pack/AnimationAssetCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+namespace pack {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    const char* name;
+    const char* controller;
+    const char* expected;  // empty: the description passes
+};
+
+TEST(AnimationAssetCheck, ControllersAreCheckedAgainstTheClipsOfTheDescription) {
+    const fs::path dir = fs::temp_directory_path() / ("anim-check-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const Case cases[] = {
+        {"good", R"({"layers": [{"states": [{"name": "Open", "clip": "Assets/Anim/open.anim",
+                     "behaviours": ["NotKnownToThePacker"]}]}]})", ""},
+        {"missing clip", R"({"layers": [{"states": [{"name": "Open", "clip": "Assets/Anim/close.anim"}]}]})",
+         "animator controller Assets/Anim/dialog.controller: state \"Open\" plays the missing clip Assets/Anim/close.anim"},
+        {"missing parameter", R"({"layers": [{"states": [{"name": "Open",
+                     "transitions": [{"to": "Open", "conditions": [{"parameter": "Go"}]}]}]}]})",
+         "tests the missing parameter \"Go\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path desc = dir / "bundles.json";
+        std::ofstream(desc) << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json", "bundles": [
+            {"name": "clips", "assets": [{"path": "Assets/Anim/open.anim", "json": {"length": 0.5}}]},
+            {"name": "ui", "assets": [{"path": "Assets/Anim/dialog.controller", "json": )"
+                            << c.controller << "}]}]}]}";
+        std::string error;
+        const bool ok = CheckAnimationAssets(desc, &error);
+        EXPECT_EQ(ok, std::string(c.expected).empty()) << c.name << ": " << error;
+        if (!ok) {
+            EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
+        }
+    }
+    std::ofstream(dir / "bundles.json") << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json",
+        "bundles": [{"name": "clips", "assets": [{"path": "Assets/Anim/bad.anim", "json": {"length": -1}}]}]}]})";
+    std::string error;
+    EXPECT_FALSE(CheckAnimationAssets(dir / "bundles.json", &error));
+    EXPECT_NE(error.find("animation clip Assets/Anim/bad.anim"), std::string::npos) << error;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pack
