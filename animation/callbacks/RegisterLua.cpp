@@ -9,6 +9,7 @@ void RegisterAnimationCallbacksLua(lua::Registry& r) {
                                                  [] { return std::make_shared<CommonStateMachineBehaviour>(); });
     ExposeAnimationBehaviour(r);
     ExposeDialogAnim(r);
+    ExposeAnimationTransmitor(r);
 }
 
 }  // namespace Corvina

@@ -11,7 +11,6 @@ template <class T>
 std::shared_ptr<T> Shared(T* p) {
     return p ? std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this()) : nullptr;
 }
-using lua::Defaults;
 }  // namespace
 
 void ExposeAnimator(lua::Registry& r) {
@@ -67,10 +66,14 @@ void ExposeAnimator(lua::Registry& r) {
         .Property("parameterCount", &Animator::parameterCount)
         .Property("isInitialized", &Animator::isInitialized)
         .Method("GetLayerName", &Animator::GetLayerName)
-        .Method("Play", [](Animator& a, std::string n, int layer, float t) { a.Play(n, layer, t); },
-                Defaults{-1, Animator::kKeepTime})
-        .Method("Play", [](Animator& a, int hash, int layer, float t) { a.Play(hash, layer, t); },
-                Defaults{-1, Animator::kKeepTime})
+        .Method("Play",
+                [](Animator& a, std::string n, std::optional<int> layer, std::optional<float> t) {
+                    a.Play(n, layer.value_or(-1), t.value_or(Animator::kKeepTime));
+                })
+        .Method("Play",
+                [](Animator& a, int hash, std::optional<int> layer, std::optional<float> t) {
+                    a.Play(hash, layer.value_or(-1), t.value_or(Animator::kKeepTime));
+                })
         .Method("HasState", &Animator::HasState)
         .Method("GetCurrentAnimatorStateInfo", &Animator::GetCurrentAnimatorStateInfo)
         .Method("GetCurrentAnimatorClipInfo", &Animator::GetCurrentAnimatorClipInfo)

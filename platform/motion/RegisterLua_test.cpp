@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/motion/Animation.h"
+#include "platform/motion/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Env.h"
@@ -176,6 +179,53 @@ TEST_F(MotionLuaTest, FinishedTweensLetTheEnvironmentBeDisposed) {
     Quarter(2);
     EXPECT_TRUE(env->LiveCallbacks().empty());
     EXPECT_NO_THROW(env->Dispose());
+}
+
+TEST_F(MotionLuaTest, AnimatorAndLegacyAnimationByTheirEngineNames) {
+    auto open = std::make_shared<AnimationClip>("open", 0.5f, false);
+    AnimationEvent shown;
+    shown.functionName = "Shown";
+    shown.time = 0.25f;
+    open->SetEvents({shown});
+    std::string error;
+    auto controller = RuntimeAnimatorController::FromJson(
+        "Assets/Anim/panel.controller",
+        R"({"parameters": [{"name": "Level", "type": "int", "default": 3}],
+            "layers": [{"states": [{"name": "Idle"}, {"name": "Open", "clip": "open"}]}]})",
+        [&](const std::string&) { return open; }, &error);
+    ASSERT_TRUE(controller) << error;
+    auto* go = GameObject::Create("panel");
+    go->AddComponent<Animator>()->set_runtimeAnimatorController(controller);
+    go->AddComponent<Animation>()->AddClip(open, "open");
+    env->Globals().Set("go", go);
+    Run(R"(
+        local a = go:GetComponent(Engine.Animator)
+        hash = Engine.Animator.StringToHash("Open")
+        hasOpen = a:HasState(0, hash)
+        a:Play("Open")
+        a:Update(0)
+        local info = a:GetCurrentAnimatorStateInfo(0)
+        inOpen = info:IsName("Open") and info.shortNameHash == hash
+        clipName = a:GetCurrentAnimatorClipInfo(0)[0].clip.name
+        level = a:GetInteger("Level")
+        firstEvent = a.runtimeAnimatorController.animationClips[0].events[0].functionName
+        a.speed = 0
+        local legacy = go:GetComponent(Engine.Animation)
+        played = legacy:Play("open")
+        legacyPlaying = legacy:IsPlaying("open")
+        legacy:Stop()
+        stopped = not legacy.isPlaying
+    )");
+    EXPECT_EQ(Global<int>("hash"), Animator::StringToHash("Open"));
+    EXPECT_TRUE(Global<bool>("hasOpen"));
+    EXPECT_TRUE(Global<bool>("inOpen"));
+    EXPECT_EQ(Global<std::string>("clipName"), "open");
+    EXPECT_EQ(Global<int>("level"), 3);
+    EXPECT_EQ(Global<std::string>("firstEvent"), "Shown");
+    EXPECT_EQ(go->GetComponent<Animator>()->speed, 0.0f);
+    EXPECT_TRUE(Global<bool>("played"));
+    EXPECT_TRUE(Global<bool>("legacyPlaying"));
+    EXPECT_TRUE(Global<bool>("stopped"));
 }
 
 }  // namespace
