@@ -10,21 +10,15 @@ public:
     bool playing() const { return pulsePlaying_; }
 
     void Play() {}
-    // When not playing: from 0, playing, transparent.
-    void StartPlay();
-    // When playing: stopped, back to 0, transparent.
-    void StopPlay();
-    void ResetPlayParam();
+    void StartPlay() { StartPulse(); }
+    void StopPlay() { StopPulse(); }
+    void ResetPlayParam() { ResetPulse(); }
     void AddPassTimes(float p) { PassTimes += p; }
     void RecheckPlaying() { RecheckVisibility(); }
     void UpdateColor(float delta) { StepPulse(delta); }
 
-    void Update() override;
-    void LateUpdate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    virtual void OnCanvasHierarchyChanged();
-    virtual void OnTransformParentChanged();
+    void Update() override { TickPulse(false); }
+    void LateUpdate() override { TickPulse(true); }
 };
 
 }  // namespace Corvina

@@ -11,22 +11,15 @@ public:
     bool _isPlaying() const { return pulsePlaying_; }
 
     void Play() {}
-    // When not playing: from 0, playing, transparent.
-    void Setup();
-    // When playing: stopped, back to 0, transparent.
-    void Stop();
-    void ResetParam();
+    void Setup() { StartPulse(); }
+    void Stop() { StopPulse(); }
+    void ResetParam() { ResetPulse(); }
     void AddTimes(float p) { PassTimes += p; }
     void recheckIsPlaying() { RecheckVisibility(); }
     void RefreshClr(float delta) { StepPulse(delta); }
 
-    void update();
-    void lateUpdate();
-
-    void OnEnable() override;
-    void OnDisable() override;
-    virtual void OnCanvasHierarchyChanged();
-    virtual void OnTransformParentChanged();
+    void update() { TickPulse(false); }
+    void lateUpdate() { TickPulse(true); }
 };
 
 }  // namespace Corvina

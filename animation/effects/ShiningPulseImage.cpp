@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animation/effects/EffectVisibility.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -59,6 +60,39 @@ void ShiningPulseImage::StepPulse(float delta) {
                                 StartScale.z + (EndScale.z - StartScale.z) * s);
     engine::Transform* t = transform();
     if (t->localScale.x != scale.x || t->localScale.y != scale.y || t->localScale.z != scale.z) t->localScale = scale;
+}
+
+void ShiningPulseImage::StartPulse() {
+    if (pulsePlaying_) return;
+    PassTimes = 0;
+    pulsePlaying_ = true;
+    Clear();
+}
+
+void ShiningPulseImage::StopPulse() {
+    if (!pulsePlaying_) return;
+    pulsePlaying_ = false;
+    PassTimes = 0;
+    Clear();
+}
+
+void ShiningPulseImage::ResetPulse() {
+    PassTimes = 0;
+    Clear();
+}
+
+void ShiningPulseImage::TickPulse(bool late) {
+    if (late == FixedTime && gameObject()->activeInHierarchy()) StepPulse(FrameTime());
+}
+
+void ShiningPulseImage::OnEnable() {
+    Image::OnEnable();
+    RecheckVisibility();
+}
+
+void ShiningPulseImage::OnDisable() {
+    Image::OnDisable();
+    RecheckVisibility();
 }
 
 void ShiningPulseImage::RecheckVisibility() {

@@ -30,7 +30,22 @@ public:
     // Cycles completed (or begun past the first) at PassTimes.
     int LoopCount() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    // Called by the canvas layer when a canvas above changes or the object moves.
+    virtual void OnCanvasHierarchyChanged() { RecheckVisibility(); }
+    virtual void OnTransformParentChanged() { RecheckVisibility(); }
+
 protected:
+    // When not playing: from 0, playing, transparent.
+    void StartPulse();
+    // When playing: stopped, back to 0, transparent.
+    void StopPulse();
+    // Back to 0, transparent.
+    void ResetPulse();
+    // The engine's or the controller's tick: steps by the frame time when this is the
+    // tick FixedTime selects (late or not) and the object is active.
+    void TickPulse(bool late);
     // Advances by delta when playing and not yet through its loops, and applies it.
     void StepPulse(float delta);
     // Starts or stops by visibility (colour cleared on both transitions).

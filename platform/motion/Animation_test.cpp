@@ -5,16 +5,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TestEngine.h"
 #include "platform/motion/AnimationEventReceiver.h"
+#include "platform/motion/AnimationTestSupport.h"
 
 namespace engine {
 namespace {
-
-AnimationEvent Ev(std::string f, float t) {
-    AnimationEvent e;
-    e.functionName = std::move(f);
-    e.time = t;
-    return e;
-}
 
 struct Names : Behaviour, AnimationEventReceiver {
     std::vector<std::string> seen;

@@ -7,17 +7,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TestEngine.h"
 #include "platform/motion/AnimationEventReceiver.h"
+#include "platform/motion/AnimationTestSupport.h"
 #include "platform/motion/StateMachineBehaviour.h"
 
 namespace engine {
 namespace {
-
-AnimationEvent Ev(std::string f, float t) {
-    AnimationEvent e;
-    e.functionName = std::move(f);
-    e.time = t;
-    return e;
-}
 
 // Records every clip event its object plays, as "name@time".
 struct Recorder : Behaviour, AnimationEventReceiver {
