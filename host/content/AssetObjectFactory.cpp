@@ -11,6 +11,7 @@
 #include "platform/assets/DescribedAsset.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/TextureAsset.h"
+#include "platform/render/ComputeShader.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
@@ -113,6 +114,34 @@ std::shared_ptr<engine::Object> BuildShader(const Value& d) {
     return ShaderNamed(RequiredString(d, "name"), OptionalInt(d, "renderQueue"));
 }
 
+std::shared_ptr<engine::Object> BuildComputeShader(const Value& d, const std::string& name) {
+    const Value* ks = Member(d, "kernels");
+    if (!ks || !ks->IsArray()) throw BuildError("\"kernels\" must be an array");
+    std::vector<engine::ComputeShader::Kernel> kernels;
+    for (const auto& k : ks->GetArray()) {
+        if (!k.IsObject()) throw BuildError("a kernel must be an object");
+        engine::ComputeShader::Kernel kernel;
+        kernel.name = RequiredString(k, "name");
+        if (auto n = OptionalNumbers(k, "numthreads", 3))
+            for (int i = 0; i < 3; ++i) {
+                float v = (*n)[static_cast<size_t>(i)];
+                if (v < 1 || v > 1024 || v != static_cast<float>(static_cast<int>(v)))
+                    throw BuildError("\"numthreads\" must hold whole numbers 1..1024");
+                kernel.threadGroupSize[static_cast<size_t>(i)] = static_cast<uint32_t>(v);
+            }
+        kernels.push_back(std::move(kernel));
+    }
+    std::shared_ptr<engine::ComputeShader> cs;
+    try {
+        cs = std::make_shared<engine::ComputeShader>(std::move(kernels));
+    } catch (const std::invalid_argument& e) {
+        throw BuildError(e.what());
+    }
+    const Value* n = Member(d, "name");
+    cs->name = n && n->IsString() ? n->GetString() : name;
+    return cs;
+}
+
 std::shared_ptr<engine::Object> BuildSprite(const Value& d, const std::string& name, const TextureResolver& resolve) {
     auto tex = Texture(RequiredString(d, "texture"), resolve);
     engine::Rect rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
@@ -172,6 +201,7 @@ std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a,
         case engine::AssetType::Shader: return BuildShader(d);
         case engine::AssetType::Sprite: return BuildSprite(d, a.name, resolve);
         case engine::AssetType::Material: return BuildMaterial(d, a.name, resolve);
+        case engine::AssetType::ComputeShader: return BuildComputeShader(d, a.name);
         default: throw std::logic_error("no live form for this asset type");
     }
 }
@@ -220,7 +250,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::Sprite:
         case engine::AssetType::Shader:
         case engine::AssetType::Material:
-        case engine::AssetType::Prefab: {
+        case engine::AssetType::Prefab:
+        case engine::AssetType::ComputeShader: {
             rapidjson::Document d;
             const std::string jsonError = engine::ParseJson(bytes, d);
             if (!jsonError.empty() || !d.IsObject()) {

@@ -7,6 +7,7 @@
 //             the live shader of that name, else a new one
 //   sprites   {"texture": "<asset path of a texture>", "rect": [x, y, w, h],
 //              "pivot": [x, y], "pixelsPerUnit": 100, "border": [l, b, r, t]}
+//   compute shaders {"name": "Compress", "kernels": [{"name": "CSMain", "numthreads": [8, 8, 1]}]}
 //   materials {"shader": "<shader name>", "renderQueue": n, "keywords": [...],
 //              "floats": {name: v}, "colors": {name: [r, g, b, a]},
 //              "vectors": {name: [x, y, z, w]}, "textures": {name: "<asset path>"}}

@@ -21,6 +21,7 @@ class Sprite;
 class Shader;
 class Material;
 class AssetBundleManifest;
+class ComputeShader;
 }  // namespace engine
 
 namespace Corvina {
@@ -38,6 +39,7 @@ constexpr engine::AssetType AssetTypeOf() {
     else if constexpr (std::is_same_v<T, engine::Shader>) return AssetType::Shader;
     else if constexpr (std::is_same_v<T, engine::Material>) return AssetType::Material;
     else if constexpr (std::is_same_v<T, engine::AssetBundleManifest>) return AssetType::Manifest;
+    else if constexpr (std::is_same_v<T, engine::ComputeShader>) return AssetType::ComputeShader;
     else return AssetType::Any;
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 9> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 10> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 9> kNames{{
     {AssetType::Manifest, "manifest"},
     {AssetType::AnimationClip, "animationclip"},
     {AssetType::AnimatorController, "animatorcontroller"},
+    {AssetType::ComputeShader, "computeshader"},
 }};
 }  // namespace
 
@@ -47,9 +48,10 @@ AssetType AssetTypeFromPath(std::string_view path) {
     if (ext == ".prefab") return AssetType::Prefab;
     if (ext == ".anim") return AssetType::AnimationClip;
     if (ext == ".controller") return AssetType::AnimatorController;
+    if (ext == ".compute") return AssetType::ComputeShader;
     return AssetType::Text;
 }
 
-bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 9; }
+bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 10; }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/lua/LuaRoutine.h"
+#include "platform/math/Vector2Int.h"
 #include "platform/lua/Registry.h"
 #include "platform/math/AnimationCurve.h"
 
@@ -109,6 +110,10 @@ void RegisterEngineLua(Registry& r) {
         .Static("New", [](float x, float y) { return engine::Vector2(x, y); })
         .Field("x", &engine::Vector2::x)
         .Field("y", &engine::Vector2::y);
+    r.Value<engine::Vector2Int>("Engine.Vector2Int")
+        .Static("New", [](int x, int y) { return engine::Vector2Int(x, y); })
+        .Field("x", &engine::Vector2Int::x)
+        .Field("y", &engine::Vector2Int::y);
     r.Value<engine::Vector3>("Engine.Vector3")
         .Static("New", [](float x, float y, float z) { return engine::Vector3(x, y, z); }, Defaults{0})
         .Field("x", &engine::Vector3::x)

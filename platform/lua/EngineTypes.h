@@ -7,11 +7,13 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector2Int.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
 namespace lua {
 template <> struct Convert<engine::Vector2> : ValueConvert<engine::Vector2> {};
+template <> struct Convert<engine::Vector2Int> : ValueConvert<engine::Vector2Int> {};
 template <> struct Convert<engine::Vector3> : ValueConvert<engine::Vector3> {};
 template <> struct Convert<engine::Vector4> : ValueConvert<engine::Vector4> {};
 template <> struct Convert<engine::Quaternion> : ValueConvert<engine::Quaternion> {};

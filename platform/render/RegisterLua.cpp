@@ -26,7 +26,7 @@ void RegisterRenderLua(lua::Registry& r) {
         .Property("center", [](Rect& rc) { return rc.center(); })
         .Property("size", [](Rect& rc) { return rc.size(); });
 
-    r.Enum("Engine.TextureFormat", {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}});
+    r.Enum("Engine.TextureFormat", {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}, {"ETC2_RGBA8", 47}, {"ASTC_4x4", 48}, {"R8", 63}});
     r.Enum("Engine.TextureWrapMode", {{"Repeat", 0}, {"Clamp", 1}, {"Mirror", 2}, {"MirrorOnce", 3}});
     r.Enum("Engine.FilterMode", {{"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}});
     r.Enum("Engine.CameraClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
@@ -44,6 +44,7 @@ void RegisterRenderLua(lua::Registry& r) {
         .Method("Apply", [](Texture2D& t, bool mips, bool unreadable) { t.Apply(mips, unreadable); }, Defaults{true, false})
         .Method("LoadImage", [](Texture2D& t, std::vector<uint8_t> data, bool unreadable) { return t.LoadImage(data, unreadable); },
                 Defaults{lua::nil, false})
+        .Method("Compress", &Texture2D::Compress)
         .Method("EncodeToPNG", &Texture2D::EncodeToPNG)
         .Method("GetPixel", &Texture2D::GetPixel)
         .Method("SetPixel", &Texture2D::SetPixel)

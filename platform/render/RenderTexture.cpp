@@ -1,6 +1,7 @@
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 
@@ -15,17 +16,45 @@ RenderTexture::RenderTexture(int width, int height, int depthBits) : Texture(wid
     wrapMode = TextureWrapMode::Clamp;
 }
 
+RenderTexture::RenderTexture(int width, int height, int depthBits, GraphicsFormat format)
+    : RenderTexture(width, height, depthBits) {
+    format_ = format;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits, GraphicsFormat format) {
+    return std::make_shared<RenderTexture>(width, height, depthBits, format);
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
+    if (!rt) return;
+    rt->Release();
+    Object::DestroyImmediate(rt.get());
+}
+
 bool RenderTexture::Create() {
-    pixels();
+    texels();
     return true;
 }
 
 void RenderTexture::Release() {
     pixels_.clear();
     pixels_.shrink_to_fit();
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+}
+
+std::span<uint8_t> RenderTexture::texels() {
+    if (format_ == GraphicsFormat::R8G8B8A8_UNorm) {
+        auto& p = pixels();
+        return {reinterpret_cast<uint8_t*>(p.data()), p.size() * sizeof(Color32)};
+    }
+    if (bytes_.empty()) bytes_.assign(static_cast<size_t>(width_) * height_ * BytesPerTexel(format_), 0);
+    return bytes_;
 }
 
 std::vector<Color32>& RenderTexture::pixels() {
+    if (format_ != GraphicsFormat::R8G8B8A8_UNorm)
+        throw std::logic_error("render texture '" + name + "' does not hold colour pixels");
     if (pixels_.empty()) pixels_.assign(static_cast<size_t>(width_) * height_, Color32{});
     return pixels_;
 }

@@ -12,6 +12,7 @@ public:
 
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
     FilterMode filterMode = FilterMode::Bilinear;
+    int anisoLevel = 1;  // anisotropic filtering level, 0..16
 
     // Largest side a texture may have; larger requests are refused.
     static constexpr int kMaxSize = 16384;

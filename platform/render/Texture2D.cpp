@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
+#include "platform/render/BlockTexels.h"
+#include "platform/render/GraphicsCaps.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 
@@ -38,7 +40,7 @@ int ToPixel(float v) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : Texture(width, height), format_(format), mipmapCount_(MipCount(width, height, mipChain)) {
-    data_.assign(static_cast<size_t>(width) * height * BytesPerPixel(format), 0);
+    data_.assign(TextureDataSize(format, width, height), 0);
 }
 
 int Texture2D::MipCount(int w, int h, bool mipChain) {
@@ -54,19 +56,30 @@ void Texture2D::RequireReadable() const {
 }
 
 Color32 Texture2D::Read(size_t i) const {
-    const uint8_t* p = data_.data() + i * BytesPerPixel(format_);
+    const uint8_t* p = IsCompressed(format_) ? nullptr : data_.data() + i * BytesPerPixel(format_);
     switch (format_) {
         case TextureFormat::Alpha8: return {255, 255, 255, p[0]};
         case TextureFormat::RGB24: return {p[0], p[1], p[2], 255};
         case TextureFormat::RGBA32: return {p[0], p[1], p[2], p[3]};
         case TextureFormat::ARGB32: return {p[1], p[2], p[3], p[0]};
+        case TextureFormat::R8: return {p[0], 0, 0, 255};
+        case TextureFormat::ETC2_RGBA8:
+        case TextureFormat::ASTC_4x4: {
+            const int x = static_cast<int>(i % static_cast<size_t>(width_)), y = static_cast<int>(i / static_cast<size_t>(width_));
+            return DecodeBlockTexel(format_, data_, width_, height_, x, y);
+        }
     }
     return {};
 }
 
 void Texture2D::Write(size_t i, Color32 c) {
+    if (IsCompressed(format_))
+        throw std::runtime_error("Texture '" + name + "' holds compressed blocks: its pixels cannot be set.");
     uint8_t* p = data_.data() + i * BytesPerPixel(format_);
     switch (format_) {
+        case TextureFormat::R8: p[0] = c.r; break;
+        case TextureFormat::ETC2_RGBA8:
+        case TextureFormat::ASTC_4x4: break;
         case TextureFormat::Alpha8: p[0] = c.a; break;
         case TextureFormat::RGB24: p[0] = c.r; p[1] = c.g; p[2] = c.b; break;
         case TextureFormat::RGBA32: p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a; break;
@@ -76,6 +89,7 @@ void Texture2D::Write(size_t i, Color32 c) {
 
 std::vector<Color32> Texture2D::GetPixels32() const {
     RequireReadable();
+    if (IsCompressed(format_)) return DecodeBlockPixels(format_, data_, width_, height_);
     std::vector<Color32> out(static_cast<size_t>(width_) * height_);
     for (size_t i = 0; i < out.size(); ++i) out[i] = Read(i);
     return out;
@@ -118,6 +132,21 @@ const std::vector<uint8_t>& Texture2D::GetRawTextureData() const {
     return data_;
 }
 
+void Texture2D::Compress(bool highQuality) {
+    RequireReadable();
+    constexpr TextureFormat kTarget = TextureFormat::ETC2_RGBA8;
+    if (IsCompressed(format_) || !GraphicsCaps::SupportsTextureFormat(kTarget)) return;
+    auto px = GetPixels32();
+    data_ = EncodeBlockPixels(kTarget, px, width_, height_, highQuality);
+    format_ = kTarget;
+}
+
+Color32 Texture2D::DeviceTexel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return Read(static_cast<size_t>(y) * width_ + x);
+}
+
 void Texture2D::Apply(bool, bool makeNoLongerReadable) {
     RequireReadable();
     if (makeNoLongerReadable) readable_ = false;
@@ -130,7 +159,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     format_ = format;
     mipmapCount_ = MipCount(width, height, mipChain);
     readable_ = true;
-    data_.assign(static_cast<size_t>(width) * height * BytesPerPixel(format), 0);
+    data_.assign(TextureDataSize(format, width, height), 0);
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool) {
@@ -172,10 +201,12 @@ bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     RequireReadable();
     const int ch = format_ == TextureFormat::RGB24 ? 3 : 4;
+    const auto decoded = IsCompressed(format_) ? DecodeBlockPixels(format_, data_, width_, height_) : std::vector<Color32>{};
     std::vector<uint8_t> top(static_cast<size_t>(width_) * height_ * ch);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            Color32 c = Read(static_cast<size_t>(y) * width_ + x);
+            const size_t i = static_cast<size_t>(y) * width_ + x;
+            Color32 c = decoded.empty() ? Read(i) : decoded[i];
             uint8_t* p = top.data() + (static_cast<size_t>(height_ - 1 - y) * width_ + x) * ch;
             p[0] = c.r;
             p[1] = c.g;

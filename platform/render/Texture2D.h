@@ -25,9 +25,11 @@ public:
     // False once Apply(..., true) or LoadImage(..., true) released the CPU copy.
     bool isReadable() const { return readable_; }
 
-    // Every pixel, bottom row first. Throws std::runtime_error when not readable.
+    // Every pixel, bottom row first (block formats decoded). Throws std::runtime_error
+    // when not readable.
     std::vector<Color32> GetPixels32() const;
     // Replaces every pixel; pixels.size() must be width * height (else std::invalid_argument).
+    // Setting pixels of a block format throws std::runtime_error.
     void SetPixels32(std::span<const Color32> pixels);
     // One pixel; coordinates outside the texture wrap or clamp by wrapMode.
     Color GetPixel(int x, int y) const;
@@ -36,6 +38,18 @@ public:
     Color GetPixelBilinear(float u, float v) const;
     // The raw bytes in the format's layout (valid until the texture changes size).
     const std::vector<uint8_t>& GetRawTextureData() const;
+
+    // Encodes a readable texture of a pixel format into ETC2 RGBA8 (the format this
+    // device compresses to; nothing when it is switched off or the texture already
+    // holds blocks). highQuality spends more time per block. Throws
+    // std::runtime_error when not readable.
+    void Compress(bool highQuality);
+    // The bytes as the device holds them, readable or not: what samplers, kernels and
+    // texture copies see. Valid until the texture changes size or format.
+    std::span<const uint8_t> deviceData() const { return data_; }
+    std::span<uint8_t> deviceData() { return data_; }
+    // Pixel (x, y) clamped to the texture, as a sampler reads it, readable or not.
+    Color32 DeviceTexel(int x, int y) const;
 
     // Marks the pixels uploaded; makeNoLongerReadable drops CPU access.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
