@@ -1,5 +1,6 @@
 #include "host/content/RegisterLua.h"
 
+#include "host/content/WebImage.h"
 #include "host/content/WebImageDownloader.h"
 #include "host/content/WebImageSetter.h"
 #include "host/content/WebSpriteSetter.h"
@@ -18,6 +19,9 @@ void RegisterHostContentLua(lua::Registry& r) {
     ExposeWebImageDownloader(r);
     ExposeWebImageSetter(r);
     ExposeWebSpriteSetter(r);
+    WebDownloadImage::ExposeTex2DInfo(r);
+    WebDownloadImage::ExposeWebTexture(r);
+    WebDownloadImage::ExposeWebImage(r);
 }
 
 }  // namespace Corvina

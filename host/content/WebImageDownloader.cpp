@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/content/RuntimeTextureCompression.h"
 #include "host/util/AppSetting.h"
 #include "host/util/LogUtil.h"
 #include "host/util/SecurityUtil.h"
+#include "host/util/UrlForLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Resources.h"
 #include "services/analytics/AnalysisMgr.h"
@@ -84,7 +86,7 @@ std::shared_ptr<engine::Sprite> WebImageDownloader::ToSprite() {
 void WebImageDownloader::ClearLocalCache(const std::string& url) {
     std::error_code ec;
     fs::remove(fs::path(LocalFolder()) / CacheFileName(url), ec);
-    if (ec) LogUtil::Warn("web image cache: cannot remove the file of " + url + ": " + ec.message());
+    if (ec) LogUtil::Warn("web image cache: cannot remove the file of " + UrlForLog(url) + ": " + ec.message());
 }
 
 void WebImageDownloader::ClearAllLocalCache() {
@@ -102,11 +104,7 @@ void WebImageDownloader::ResetForTests() {
 bool WebImageDownloader::GetTex2DFromBuffer(std::span<const uint8_t> body) {
     auto tex = std::make_shared<engine::Texture2D>(1, 1, engine::TextureFormat::RGBA32, false);
     if (!tex->LoadImage(body)) return false;
-    bool multipleOf4 = tex->width() % 4 == 0 && tex->height() % 4 == 0;
-    bool readable = tex->isReadable();
-    if (readable) tex->Apply(false, true);
-    tex->name = multipleOf4 ? (readable ? "webimage_4r" : "webimage_4") : (readable ? "webimage_r" : "webimage");
-    _texture = std::move(tex);
+    _texture = WebDownloadImage::RuntimeTextureCompression::DefaultCompress(tex);
     return true;
 }
 
@@ -154,7 +152,7 @@ engine::Routine WebImageDownloader::crDownloadRemoteImg(std::shared_ptr<WebImage
     if (auto it = s_remoteRequestTimeDict.find(url); it != s_remoteRequestTimeDict.end()) {
         int64_t elapsed = UtcTicks() - it->second;
         s_remoteRequestTimeDict.erase(it);
-        LogUtil::Log("网络图 " + url + " 下载花费时间为 " + std::to_string(elapsed));
+        LogUtil::Log("网络图 " + UrlForLog(url) + " 下载花费时间为 " + std::to_string(elapsed));
         AnalysisMgr::Me().TrackWebImageDownloadTime(url, elapsed);
     }
 }
@@ -170,7 +168,7 @@ engine::Routine WebImageDownloader::crDownloadLocalImg(std::shared_ptr<WebImageD
     }
     if (req->result() == engine::WebRequest::Result::Success) {
         // A broken cache file would fail on every later use: drop it and fetch again.
-        LogUtil::Warn("web image cache: " + path + " is no image; downloading " + self->_url + " again");
+        LogUtil::Warn("web image cache: " + path + " is no image; downloading " + UrlForLog(self->_url) + " again");
         std::error_code ec;
         fs::remove(path, ec);
         co_await crDownloadRemoteImg(self);

@@ -10,8 +10,9 @@ void WebSetterBase::ShowWebImage(const std::string& newUrl, bool resize) {
 
 void WebSetterBase::RefreshWebImage() {
     ToggleUpdate(false);
-    if (url.empty()) return;
+    // Stopped first: with an empty URL the previous picture must not arrive later.
     if (_downloader) _downloader->Stop();
+    if (url.empty()) return;
     if (!gameObject() || !gameObject()->activeInHierarchy()) return;
     engine::Handle<WebSetterBase> self(this);
     // The downloader owns the callback, so the callback holds the downloader weakly.
