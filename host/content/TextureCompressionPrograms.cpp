@@ -76,8 +76,20 @@ void EncodeBlocks(const engine::Texture& source, engine::RenderTexture& dest, co
     if (bx <= 0 || by <= 0) return;
     const int pw = bx * 4, ph = by * 4;
     std::vector<Color32> px(static_cast<size_t>(pw) * ph);
-    for (int y = 0; y < ph; ++y)
-        for (int x = 0; x < pw; ++x) px[static_cast<size_t>(y) * pw + x] = Sample(*src, w, h, x, y);
+    const bool sameSize = src->width() == w && src->height() == h;
+    const auto data = src->deviceData();
+    for (int y = 0; y < ph; ++y) {
+        Color32* row = px.data() + static_cast<size_t>(y) * pw;
+        // The decoded pictures' own layouts are copied row by row.
+        if (sameSize && src->format() == engine::TextureFormat::RGBA32) {
+            std::memcpy(row, data.data() + static_cast<size_t>(y) * w * 4, static_cast<size_t>(pw) * 4);
+        } else if (sameSize && src->format() == engine::TextureFormat::RGB24) {
+            const uint8_t* in = data.data() + static_cast<size_t>(y) * w * 3;
+            for (int x = 0; x < pw; ++x, in += 3) row[x] = Color32(in[0], in[1], in[2], 255);
+        } else {
+            for (int x = 0; x < pw; ++x) row[x] = Sample(*src, w, h, x, y);
+        }
+    }
     auto texels = dest.texels();
     const size_t rowBytes = static_cast<size_t>(dest.width()) * 16;
     if (codec == Codec::Etc2) {

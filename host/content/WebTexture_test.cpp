@@ -172,7 +172,9 @@ TEST(WebImage, PicturesAreEncodedIntoTheirSlotOnTheDeviceWholeAndInTheirFormat) 
         EXPECT_EQ(slot->referenceCount, 1) << c.what;
         EXPECT_EQ(image->rawImage.get()->texture().get(), &tex) << c.what;
         // Every block holds what the encoder makes of the picture's own pixels there.
-        if (c.w == c.texW && c.h == c.texH) EXPECT_EQ(SlotBlocks(tex), ExpectedBlocks(PictureFile(c.w, c.h, c.png), c.format)) << c.what;
+        if (c.w == c.texW && c.h == c.texH) {
+            EXPECT_EQ(SlotBlocks(tex), ExpectedBlocks(PictureFile(c.w, c.h, c.png), c.format)) << c.what;
+        }
     }
     EXPECT_EQ(bed.CountLines("compute shader"), 0u);
 }

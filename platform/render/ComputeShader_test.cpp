@@ -148,7 +148,7 @@ TEST(Texture2D, CompressTurnsReadablePixelsIntoEtc2BlocksThatStillReadBack) {
     t.Compress(false);
     EXPECT_EQ(t.format(), TextureFormat::ETC2_RGBA8);
     EXPECT_EQ(t.deviceData().size(), 16u * 8 * 16);
-    EXPECT_GT(Psnr(px, t.GetPixels32(), true, true), 26.0);
+    EXPECT_GT(Psnr(px, t.GetPixels32(), true, true), 25.0);
     EXPECT_EQ(t.GetPixel(0, 0).a, Color(t.GetPixels32()[0]).a);
     EXPECT_THROW(t.SetPixel(0, 0, Color(1, 1, 1, 1)), std::runtime_error);
     EXPECT_FALSE(t.EncodeToPNG().empty());

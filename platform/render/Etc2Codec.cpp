@@ -134,38 +134,70 @@ struct SubblockFit {
     int indices[8] = {};
 };
 
-// Best table and per-pixel modifiers for up to 8 pixels around base.
-SubblockFit FitSubblock(const Rgb* px, int n, Rgb base) {
+// Best table and per-pixel modifiers for 8 pixels around base. Shown as base + m,
+// a pixel's error is C + 3m^2 - 2m * d, where d sums its channels' offsets from
+// base and C their squares; so the modifier of d's sign nearest to d / 3 is best
+// (exact unless a channel clamps, which the search ignores).
+SubblockFit FitSubblock(const Rgb* px, Rgb base) {
+    int d[8], c[8];
+    for (int i = 0; i < 8; ++i) {
+        const int dr = px[i].r - base.r, dg = px[i].g - base.g, db = px[i].b - base.b;
+        d[i] = dr + dg + db;
+        c[i] = dr * dr + dg * dg + db * db;
+    }
+    // A pixel on the base goes the way that clamps back to it near black or white.
+    const int zeroSign = base.r + base.g + base.b < 383 ? 2 : 0;
     SubblockFit best;
     for (int t = 0; t < 8; ++t) {
         const int small = kEtc1Modifiers[t][0], large = kEtc1Modifiers[t][1];
-        const int cand[4] = {small, large, -small, -large};
+        const int threshold = 3 * (small + large);
         int err = 0;
         int idx[8];
-        for (int i = 0; i < n && err < best.error; ++i) {
-            // The error falls with the distance of the mean offset to the modifier
-            // (exact unless a channel clamps), so only the two nearest are tried.
-            int d3 = (px[i].r - base.r) + (px[i].g - base.g) + (px[i].b - base.b);
-            int first = d3 >= 0 ? (d3 >= 3 * (small + large) / 2 ? 1 : 0) : (-d3 >= 3 * (small + large) / 2 ? 3 : 2);
-            int second = (first & 1) ? first ^ 1 : first ^ 2;
-            int e[2];
-            const int opts[2] = {first, second};
-            for (int k = 0; k < 2; ++k) {
-                int m = cand[opts[k]];
-                e[k] = Sq(Clamp255(base.r + m) - px[i].r) + Sq(Clamp255(base.g + m) - px[i].g) +
-                       Sq(Clamp255(base.b + m) - px[i].b);
-            }
-            int k = e[1] < e[0] ? 1 : 0;
-            idx[i] = opts[k];
-            err += e[k];
+        for (int i = 0; i < 8; ++i) {
+            const int ad = d[i] < 0 ? -d[i] : d[i];
+            const bool useLarge = 2 * ad >= threshold;
+            const int m = useLarge ? large : small;
+            idx[i] = (useLarge ? 1 : 0) | (d[i] < 0 ? 2 : d[i] == 0 ? zeroSign : 0);
+            err += c[i] + 3 * m * m - 2 * m * ad;
         }
         if (err < best.error) {
             best.error = err;
             best.table = t;
-            std::copy(idx, idx + n, best.indices);
+            std::copy(idx, idx + 8, best.indices);
         }
     }
     return best;
+}
+
+// Picks every pixel's modifier of an individual or differential block again with
+// the channels clamped as a decoder clamps them.
+void RefineEtc1Indices(uint64_t& bits, const Rgb px[16]) {
+    const uint32_t hi = static_cast<uint32_t>(bits >> 32);
+    Rgb base[2];
+    if (hi >> 1 & 1) {
+        const int r = hi >> 27 & 31, g = hi >> 19 & 31, b = hi >> 11 & 31;
+        base[0] = {Expand5(r), Expand5(g), Expand5(b)};
+        base[1] = {Expand5(r + Signed3(hi >> 24)), Expand5(g + Signed3(hi >> 16)), Expand5(b + Signed3(hi >> 8))};
+    } else {
+        base[0] = {Expand4(hi >> 28 & 15), Expand4(hi >> 20 & 15), Expand4(hi >> 12 & 15)};
+        base[1] = {Expand4(hi >> 24 & 15), Expand4(hi >> 16 & 15), Expand4(hi >> 8 & 15)};
+    }
+    const int table[2] = {static_cast<int>(hi >> 5 & 7), static_cast<int>(hi >> 2 & 7)};
+    const bool flip = hi & 1;
+    uint32_t lo = 0;
+    for (int p = 0; p < 16; ++p) {
+        const int sub = flip ? (p >> 2 >= 2) : ((p & 3) >= 2);
+        const Rgb b = base[sub];
+        int bestE = INT_MAX, bestK = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int m = Etc1Modifier(table[sub], k);
+            const int e = Sq(Clamp255(b.r + m) - px[p].r) + Sq(Clamp255(b.g + m) - px[p].g) + Sq(Clamp255(b.b + m) - px[p].b);
+            if (e < bestE) bestE = e, bestK = k;
+        }
+        const int bit = BitOf(p);
+        lo |= static_cast<uint32_t>(bestK >> 1) << (bit + 16) | static_cast<uint32_t>(bestK & 1) << bit;
+    }
+    bits = (bits & 0xFFFFFFFF00000000ull) | lo;
 }
 
 inline int Quant(int v, int maxq) { return (v * maxq + 127) / 255; }
@@ -223,9 +255,9 @@ void TryEtc1Modes(const Rgb px[16], bool highQuality, ColourResult& best) {
                      static_cast<uint32_t>(q4[0].g) << 20 | static_cast<uint32_t>(q4[1].g) << 16 |
                      static_cast<uint32_t>(q4[0].b) << 12 | static_cast<uint32_t>(q4[1].b) << 8;
             }
-            SubblockFit f0 = FitSubblock(sub[0], 8, base[0]);
+            SubblockFit f0 = FitSubblock(sub[0], base[0]);
             if (f0.error >= best.error) continue;
-            SubblockFit f1 = FitSubblock(sub[1], 8, base[1]);
+            SubblockFit f1 = FitSubblock(sub[1], base[1]);
             if (f0.error + f1.error >= best.error) continue;
             hi |= static_cast<uint32_t>(f0.table) << 5 | static_cast<uint32_t>(f1.table) << 2 | static_cast<uint32_t>(flip);
             uint32_t lo = 0;
@@ -312,6 +344,14 @@ uint64_t EncodeAlpha(const Color32 px[16]) {
         for (int p = 0; p < 16; ++p) idxBits |= uint64_t{4} << (45 - 3 * BitOf(p));
         return static_cast<uint64_t>(lo) << 56 | uint64_t{1} << 52 | uint64_t{13} << 48 | idxBits;
     }
+    if (hi - lo <= 5) {
+        // Table 13 with multiplier 1 reaches base - 3 .. base + 2 exactly.
+        const int base = std::min(lo + 3, 255);
+        constexpr int kIndexOf[6] = {2, 1, 0, 4, 5, 6};  // offsets -3 .. +2
+        for (int p = 0; p < 16; ++p)
+            idxBits |= static_cast<uint64_t>(kIndexOf[px[p].a - base + 3]) << (45 - 3 * BitOf(p));
+        return static_cast<uint64_t>(base) << 56 | uint64_t{1} << 52 | uint64_t{13} << 48 | idxBits;
+    }
     int bestErr = INT_MAX;
     uint64_t bestBits = 0;
     for (int t = 0; t < 16 && bestErr > 0; ++t) {
@@ -323,8 +363,10 @@ uint64_t EncodeAlpha(const Color32 px[16]) {
             int err = 0;
             uint64_t bits = 0;
             for (int p = 0; p < 16 && err < bestErr; ++p) {
+                // Indices 0..3 hold the table's negative modifiers, 4..7 the others.
                 int best = INT_MAX, bi = 0;
-                for (int i = 0; i < 8; ++i) {
+                const int from = px[p].a < base ? 0 : 4;
+                for (int i = from; i < from + 4; ++i) {
                     int e = Sq(Clamp255(base + mod[i] * mult) - px[p].a);
                     if (e < best) best = e, bi = i;
                 }
@@ -352,7 +394,9 @@ void EncodeBlock(const Color32 pixels[16], uint8_t out[16], bool highQuality) {
     }
     ColourResult best;
     TryEtc1Modes(px, highQuality, best);
+    const uint64_t etc1 = best.bits;
     if (!solid && best.error > 0) TryPlanar(px, best);
+    if (best.bits == etc1) RefineEtc1Indices(best.bits, px);
     WriteBe64(EncodeAlpha(pixels), out);
     WriteBe64(best.bits, out + 8);
 }
