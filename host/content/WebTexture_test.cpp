@@ -281,7 +281,7 @@ TEST(WebImage, LuaSharesAPoolCountsReferencesAndReusesAReleasedSlot) {
     ASSERT_TRUE(bed.RunUntil([&] { return Eval(*env, "a.tex2D ~= nil"); }));
     env->DoChunk(R"(
         b:ShowWebImage(one)
-        slot = pool.m_tex2Ds[1]
+        slot = pool.m_tex2Ds[0]
         sameAtOnce = b.tex2D == a.tex2D and slot.referenceCount == 2 and slot.isUsing and slot.url == one
         first = a.tex2D
         a:ReleaseWebImage(first)
@@ -299,10 +299,10 @@ TEST(WebImage, LuaSharesAPoolCountsReferencesAndReusesAReleasedSlot) {
     EXPECT_EQ(env->Globals().Get<int>("afterB"), 0);
     EXPECT_TRUE(env->Globals().Get<bool>("freed"));
     EXPECT_EQ(env->Globals().Get<int>("neverNegative"), 0);
-    ASSERT_TRUE(bed.RunUntil([&] { return Eval(*env, "pool.m_tex2Ds[1].url == two and a.tex2D ~= nil"); }));
+    ASSERT_TRUE(bed.RunUntil([&] { return Eval(*env, "pool.m_tex2Ds[0].url == two and a.tex2D ~= nil"); }));
     env->DoChunk(R"(
-        reused = #pool.m_tex2Ds == 1 and a.tex2D == first and pool.m_tex2Ds[1].referenceCount == 1
-        outOfRange = pool.m_tex2Ds[2] == nil and a:GetTex2DAtIndex(1) == nil and a:GetTex2DAtIndex(0) == first
+        reused = pool.m_tex2Ds.Length == 1 and a.tex2D == first and pool.m_tex2Ds[0].referenceCount == 1
+        outOfRange = pool.m_tex2Ds[1] == nil and a:GetTex2DAtIndex(1) == nil and a:GetTex2DAtIndex(0) == first
         oldUrlGone = pool:AddURLRef(one) == nil and pool:AddURLRef("") == nil
     )", "test", lua::Table());
     EXPECT_TRUE(env->Globals().Get<bool>("reused")) << "the new picture replaces the old one in the same texture";
