@@ -1,5 +1,8 @@
 #include "app/HostRuntime.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -66,7 +69,23 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
     return true;
 }
 
+namespace {
+std::chrono::steady_clock::time_point g_runStart;
+
+// At exit, however it comes (the game may end the process from Lua): how long the
+// frames ran and how much of it was waiting for frame pacing.
+void LogRunTime() {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_runStart).count();
+    engine::Debug::Log("ran for " + std::to_string(static_cast<long long>(seconds * 1e3)) + " ms, of which " +
+                       std::to_string(static_cast<long long>(engine::PlayerLoop::Get().pacingSeconds() * 1e3)) +
+                       " ms waiting for frame pacing");
+}
+}  // namespace
+
 void HostRuntime::Run(long long maxFrames, const std::function<bool()>& stop) {
+    g_runStart = std::chrono::steady_clock::now();
+    static const bool registered = std::atexit(LogRunTime) == 0;
+    (void)registered;
     engine::PlayerLoop::Get().Run(maxFrames, stop);
 }
 

@@ -3,6 +3,7 @@
 // of the same work, measured in the same run. See bench/README.md for how to read it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,30 @@ private:
 
 // The median of values (by copy); 0 when empty.
 double Median(std::vector<double> values);
+
+// Seconds fn takes, run batch times in a row, per run.
+template <class F>
+double SecondsPerRun(F&& fn, int batch = 1) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < batch; ++i) fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / batch;
+}
+
+// The usual loop: in every iteration ours and the peer run in turn (the order
+// alternating, so a busy machine slows both alike), each batch times in a row, and
+// each adds one sample of its time per run, in units of 1 / scale seconds
+// (scale 1e3: ms, 1e6: us, 1e9: ns). Ends with line.Report(state).
+template <class Ours, class Peer>
+void TimeInTurn(benchmark::State& state, PeerComparison& line, Ours&& ours, Peer&& peer, int batch = 1,
+                double scale = 1e3) {
+    bool oursFirst = false;
+    for (auto _ : state) {
+        oursFirst = !oursFirst;
+        if (oursFirst) line.AddOurs(SecondsPerRun(ours, batch) * scale);
+        line.AddPeer(SecondsPerRun(peer, batch) * scale);
+        if (!oursFirst) line.AddOurs(SecondsPerRun(ours, batch) * scale);
+    }
+    line.Report(state);
+}
 
 }  // namespace benchpeer

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/PeerComparison.h"
 #include "host/content/AssetsManager.h"
 #include "host/util/AppSetting.h"
 #include "host/util/CoroutineUtil.h"
@@ -92,35 +94,26 @@ Content& TheContent() {
     return content;
 }
 
+// A cached load against the floor of any cache: a hash-map look-up of the name.
 void BM_LoadAssetCached(benchmark::State& state) {
     TheContent();
     auto& mgr = *Corvina::AssetsManager::Me;
     if (!mgr.LoadAsset(kTarget, engine::AssetType::Text)) state.SkipWithError("the asset does not load");
-    for (auto _ : state) benchmark::DoNotOptimize(mgr.LoadAsset(kTarget, engine::AssetType::Text));
+    std::unordered_map<std::string, int> names;
+    for (int i = 0; i < kBigAssets; ++i) names["Assets/Big/asset_" + std::to_string(i) + ".bytes"] = i;
+    benchpeer::PeerComparison line("unordered_map look-up of the name", "ns/load", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(
+        state, line, [&] { benchmark::DoNotOptimize(mgr.LoadAsset(kTarget, engine::AssetType::Text)); },
+        [&] { benchmark::DoNotOptimize(names.find(kTarget)); }, 1000, 1e9);
 }
-BENCHMARK(BM_LoadAssetCached);
+BENCHMARK(BM_LoadAssetCached)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Each iteration starts from empty caches: three bundle files opened, the asset's
-// chunks read and decoded.
+// Each sample starts from empty caches: three bundle files opened, the asset's chunks
+// read and decoded. Peer: reading and LZ4-decoding just that asset's chunks from the
+// already open file.
 void BM_LoadAssetFirstFromRuntimeBundle(benchmark::State& state) {
-    TheContent();
-    auto& mgr = *Corvina::AssetsManager::Me;
-    for (auto _ : state) {
-        state.PauseTiming();
-        mgr.ClearAssetCache();
-        mgr.ClearBundleCache();
-        state.ResumeTiming();
-        auto asset = mgr.LoadAsset(kTarget, engine::AssetType::Text);
-        if (!asset) state.SkipWithError("the asset does not load");
-        benchmark::DoNotOptimize(asset);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kAssetSize));
-}
-BENCHMARK(BM_LoadAssetFirstFromRuntimeBundle)->Unit(benchmark::kMicrosecond);
-
-// Peer: reading and LZ4-decoding just that asset's chunks from the already open file.
-void BM_PeerReadAndDecodeChunks(benchmark::State& state) {
     auto& content = TheContent();
+    auto& mgr = *Corvina::AssetsManager::Me;
     std::string why;
     auto file = engine::bundle::BundleFile::Open(content.CachePath("big"), &why);
     const engine::bundle::Entry* e = file ? file->Find(kTarget) : nullptr;
@@ -128,13 +121,24 @@ void BM_PeerReadAndDecodeChunks(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
+    benchpeer::PeerComparison line("reading + LZ4-decoding its chunks", "us/load", benchpeer::kNoGoal);
+    bool ok = true;
     std::string out;
-    for (auto _ : state) {
-        if (!file->Read(*e, out, &why)) state.SkipWithError(why.c_str());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kAssetSize));
+    benchpeer::TimeInTurn(
+        state, line,
+        [&] {
+            mgr.ClearAssetCache();
+            mgr.ClearBundleCache();
+            auto asset = mgr.LoadAsset(kTarget, engine::AssetType::Text);
+            ok = ok && asset;
+        },
+        [&] {
+            ok = file->Read(*e, out, &why) && ok;
+            benchmark::DoNotOptimize(out.data());
+        },
+        1, 1e6);
+    if (!ok) state.SkipWithError("the asset does not load");
 }
-BENCHMARK(BM_PeerReadAndDecodeChunks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAssetFirstFromRuntimeBundle)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

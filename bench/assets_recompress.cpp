@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeerComparison.h"
 #include "platform/assets/AssetBundleRecompress.h"
 #include "platform/assets/BundleWriter.h"
 
@@ -84,20 +85,10 @@ double Peer(Fixture& f, std::string* error) {
 
 void BM_Recompress64MB(benchmark::State& state) {
     Fixture& f = Shared();
-    double ours = 0, peer = 0;
-    for (auto _ : state) {
-        std::string error;
-        ours += Ours(f, &error);
-        peer += Peer(f, &error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
-    state.counters["ours_MBps"] = mb / ours;
-    state.counters["xz_lz4_MBps"] = mb / peer;
-    state.counters["ratio"] = peer / ours;
+    std::string error;
+    benchpeer::PeerComparison line("xz -dc | lz4 -1", "ms", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(state, line, [&] { Ours(f, &error); }, [&] { Peer(f, &error); });
+    if (!error.empty()) state.SkipWithError(error.c_str());
 }
 
 BENCHMARK(BM_Recompress64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

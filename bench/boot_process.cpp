@@ -1,9 +1,9 @@
 // Boot times of the real executable, process start to the first Lua update (the
-// fixture game exits there), and a cold device boot against curl.
+// fixture game exits there): development and warm device boots beside the floor of
+// their work, and a cold device boot against curl writing both bundles plus
+// `openssl md5` of both.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildProcess.h"
+#include "bench/PeerComparison.h"
 #include "platform/core/AtomicFile.h"
 #include "tools/corvina-content-server/CenterRoutes.h"
 #include "tools/corvina-content-server/ContentServer.h"
 #include "tools/corvina-pack/PackedLuaWriter.h"
-#include "host/util/SecurityUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -37,37 +38,24 @@ fs::path TempDir(const char* tag) {
     return mkdtemp(buf.data());
 }
 
-// Runs argv to completion; returns wall seconds (negative when it failed).
-double RunTimed(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -s;
-}
-
+// Peer: starting a process that does nothing, the floor of any boot.
 void BM_DevelopmentBootToFirstLuaUpdate(benchmark::State& state) {
     fs::path data = TempDir("dev");
-    for (auto _ : state) {
-        double s = RunTimed({CORVINA_HOST_EXE, "--editor", std::string(BOOT_GAME_DIR), "--data", data.string(),
-                             "--log-level", "none", "--frames", "600"});
-        if (s < 0) state.SkipWithError("corvina-host did not reach the first Lua update");
-        state.SetIterationTime(s < 0 ? -s : s);
-    }
+    benchpeer::PeerComparison line("/bin/true (process start)", "ms", benchpeer::kNoGoal);
+    bool ok = true;
+    benchpeer::TimeInTurn(
+        state, line,
+        [&] {
+            ok = benchpeer::RunChild({CORVINA_HOST_EXE, "--editor", std::string(BOOT_GAME_DIR), "--data", data.string(),
+                                      "--log-level", "none", "--frames", "600"})
+                     .ok &&
+                 ok;
+        },
+        [&] { ok = benchpeer::RunChild({"/bin/true"}).ok && ok; });
+    if (!ok) state.SkipWithError("corvina-host did not reach the first Lua update");
     fs::remove_all(data);
 }
-BENCHMARK(BM_DevelopmentBootToFirstLuaUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DevelopmentBootToFirstLuaUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 struct Site {
     fs::path dir = TempDir("site");
@@ -86,24 +74,35 @@ struct Site {
         server->Stop();
         fs::remove_all(dir);
     }
-    std::vector<std::string> Host(const fs::path& data) const {
+    std::vector<std::string> Host(const fs::path& data, const char* logLevel = "none") const {
         return {CORVINA_HOST_EXE, "--package", (dir / "package").string(), "--data", data.string(),
-                "--center", server->baseUrl(), "--log-level", "none", "--frames", "6000"};
+                "--center", server->baseUrl(), "--log-level", logLevel, "--frames", "6000"};
     }
 };
 
+std::vector<fs::path> CachedBundles(const fs::path& data) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::recursive_directory_iterator(data))
+        if (e.path().extension() == ".ab" && e.path().filename().string().rfind("scriptsk_", 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+// Peer: `openssl md5` of the two cached bundles, the check a warm boot must make.
 void BM_WarmDeviceBootToFirstLuaUpdate(benchmark::State& state) {
     Site site(BOOT_GAME_DIR);
     fs::path data = TempDir("warm");
-    if (RunTimed(site.Host(data)) < 0) state.SkipWithError("the cold boot that fills the cache failed");
-    for (auto _ : state) {
-        double s = RunTimed(site.Host(data));
-        if (s < 0) state.SkipWithError("warm boot failed");
-        state.SetIterationTime(s < 0 ? -s : s);
-    }
+    if (!benchpeer::RunChild(site.Host(data)).ok) state.SkipWithError("the cold boot that fills the cache failed");
+    std::vector<std::string> md5 = {"openssl", "md5"};
+    for (auto& p : CachedBundles(data)) md5.push_back(p.string());
+    benchpeer::PeerComparison line("openssl md5 of both cached bundles", "ms", benchpeer::kNoGoal);
+    bool ok = true;
+    benchpeer::TimeInTurn(
+        state, line, [&] { ok = benchpeer::RunChild(site.Host(data)).ok && ok; },
+        [&] { ok = benchpeer::RunChild(md5).ok && ok; });
+    if (!ok) state.SkipWithError("warm boot failed");
     fs::remove_all(data);
 }
-BENCHMARK(BM_WarmDeviceBootToFirstLuaUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WarmDeviceBootToFirstLuaUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // A game whose two Lua bundles are about 20 MB each (string data LZMA can't shrink).
 fs::path BigGame() {
@@ -128,41 +127,77 @@ fs::path BigGame() {
     return game;
 }
 
+// The milliseconds the host's last line says it waited for frame pacing; -1 if absent.
+double PacingMs(const std::string& out) {
+    const std::string tail = " ms waiting for frame pacing";
+    const size_t at = out.rfind(tail);
+    if (at == std::string::npos) return -1;
+    const size_t start = out.rfind(' ', at - 1);
+    return std::stod(out.substr(start + 1, at - start - 1));
+}
+
+// Cold boots of two 16 MB bundles beside curl writing both plus `openssl md5` of
+// both, the least a cold boot must do. The goal (at most 1.3 x) is on the host's
+// time less its frame-pacing waits (frames are 60 a second and each boot step takes
+// its own); the full wall time and the waits are reported beside it.
 void BM_ColdDeviceBootOfTwo20MBBundles(benchmark::State& state) {
     fs::path game = BigGame();
     Site site(game);
     std::vector<std::string> urls;
     uintmax_t bytes = 0;
     for (auto& e : fs::recursive_directory_iterator(site.dir / "site")) {
-        if (e.path().extension() == ".ab") {
+        if (e.path().extension() == ".ab" && e.path().filename().string().rfind("scriptsk_", 0) == 0) {
             urls.push_back(site.server->baseUrl() + "/" + fs::relative(e.path(), site.dir / "site").string());
             bytes += e.file_size();
         }
     }
-    double hostTotal = 0, curlTotal = 0;
-    int n = 0;
-    for (auto _ : state) {
+    benchpeer::PeerComparison line("curl writing both + openssl md5 of both", "ms without pacing", 1.3);
+    std::vector<double> wall, pacing, cpu;
+    bool ok = urls.size() == 2;
+    auto ours = [&] {
         fs::path data = TempDir("cold");
-        double host = RunTimed(site.Host(data));
+        std::string out;
+        benchpeer::ChildCost c = benchpeer::RunChild(site.Host(data, "info"), &out);
+        const double waited = PacingMs(out);
+        ok = ok && c.ok && CachedBundles(data).size() == 2 && waited >= 0;
+        line.AddOurs(c.wall * 1e3 - waited);
+        wall.push_back(c.wall * 1e3);
+        pacing.push_back(waited);
+        cpu.push_back(c.cpu * 1e3);
         fs::remove_all(data);
-        std::vector<std::string> curl = {"/usr/bin/curl", "-s", "--fail"};
-        for (auto& u : urls) {
-            curl.push_back("-o");
-            curl.push_back("/dev/null");
-            curl.push_back(u);
+    };
+    auto peer = [&] {
+        fs::path out = TempDir("curl");
+        std::vector<std::string> curl = {"curl", "-s", "--fail"}, md5 = {"openssl", "md5"};
+        for (size_t i = 0; i < urls.size(); ++i) {
+            std::string file = (out / ("bundle" + std::to_string(i) + ".ab")).string();
+            curl.insert(curl.end(), {"-o", file, urls[i]});
+            md5.push_back(file);
         }
-        double peer = RunTimed(curl);
-        if (host < 0 || peer < 0) state.SkipWithError("a run failed");
-        hostTotal += host;
-        curlTotal += peer;
-        ++n;
-        state.SetIterationTime(host);
+        benchpeer::ChildCost fetch = benchpeer::RunChild(curl), digest = benchpeer::RunChild(md5);
+        ok = ok && fetch.ok && digest.ok;
+        line.AddPeer((fetch.wall + digest.wall) * 1e3);
+        fs::remove_all(out);
+    };
+    bool oursFirst = false;
+    for (auto _ : state) {
+        if ((oursFirst = !oursFirst)) {
+            ours();
+            peer();
+        } else {
+            peer();
+            ours();
+        }
     }
+    if (!ok) state.SkipWithError("a run failed");
     state.counters["bundle_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["curl_ms"] = n ? curlTotal / n * 1e3 : 0;
-    state.counters["host_over_curl"] = curlTotal > 0 ? hostTotal / curlTotal : 0;
+    state.counters["host_cpu_ms"] = benchpeer::Median(cpu);
+    state.counters["host_wall_ms"] = benchpeer::Median(wall);
+    state.counters["pacing_ms"] = benchpeer::Median(pacing);
+    line.Report(state, "wall " + std::to_string(static_cast<int>(benchpeer::Median(wall))) + " ms, of which " +
+                           std::to_string(static_cast<int>(benchpeer::Median(pacing))) + " ms frame-pacing waits");
     fs::remove_all(game);
 }
-BENCHMARK(BM_ColdDeviceBootOfTwo20MBBundles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColdDeviceBootOfTwo20MBBundles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #define IMATH_HALF_NO_LOOKUP_TABLE
 #include <Imath/half.h>
 
+#include "bench/PeerComparison.h"
 #include "host/util/FloatExtension.h"
 #include "platform/math/Float16.h"
 #include "platform/math/Vector2.h"
@@ -31,36 +32,38 @@ struct Mesh {
 };
 
 template <class Pack>
-void Run(benchmark::State& state, Pack pack) {
+void PackAll(Mesh& m, Pack pack) {
+    for (int i = 0; i < kVertices; ++i) m.uv0[i].x = pack(m.uv[i].x, m.uv[i].y);
+    benchmark::DoNotOptimize(m.uv0.data());
+    benchmark::ClobberMemory();
+}
+
+float ImathPack(float a, float b) {
+    return std::bit_cast<float>(uint32_t(imath_float_to_half(a)) << 16 | imath_float_to_half(b));
+}
+
+// Both packings in turn, 20 meshes each per sample, in microseconds per mesh.
+template <class Pack>
+void Compare(benchmark::State& state, Pack pack, const char* note) {
     Mesh m;
-    for (auto _ : state) {
-        for (int i = 0; i < kVertices; ++i) m.uv0[i].x = pack(m.uv[i].x, m.uv[i].y);
-        benchmark::DoNotOptimize(m.uv0.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["vertices/s"] = benchmark::Counter(double(kVertices) * state.iterations(), benchmark::Counter::kIsRate);
+    benchpeer::PeerComparison line("Imath half conversion", "us/mesh", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(state, line, [&] { PackAll(m, pack); }, [&] { PackAll(m, ImathPack); }, 20, 1e6);
+    line.Report(state, note);
 }
 
 void BM_EncodeFloat2ToFloat(benchmark::State& state) {
-    Run(state, [](float a, float b) { return Extensions::FloatExtension::EncodeFloat2ToFloat(a, b); });
-    state.SetLabel(engine::float16::kHardware ? "F16C" : "portable");
+    Compare(state, [](float a, float b) { return Extensions::FloatExtension::EncodeFloat2ToFloat(a, b); },
+            engine::float16::kHardware ? "F16C" : "portable");
 }
 
 void BM_EncodeFloat2ToFloat_Portable(benchmark::State& state) {
-    Run(state, [](float a, float b) {
+    Compare(state, [](float a, float b) {
         using engine::float16::FromFloatPortable;
         return std::bit_cast<float>(uint32_t(FromFloatPortable(a)) << 16 | FromFloatPortable(b));
-    });
-}
-
-void BM_Peer_ImathHalf(benchmark::State& state) {
-    Run(state, [](float a, float b) {
-        return std::bit_cast<float>(uint32_t(imath_float_to_half(a)) << 16 | imath_float_to_half(b));
-    });
+    }, "portable");
 }
 
 }  // namespace
 
-BENCHMARK(BM_EncodeFloat2ToFloat)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EncodeFloat2ToFloat_Portable)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Peer_ImathHalf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeFloat2ToFloat)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_EncodeFloat2ToFloat_Portable)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include "bench/PeerComparison.h"
 #include "platform/lua/modules/NativeModules.h"
 
 namespace {
@@ -75,32 +76,27 @@ Fixture& Shared() {
     return f;
 }
 
-void Run(benchmark::State& state, const char* fn, const char* arg) {
-    Fixture& f = Shared();
-    lua_State* L = f.L;
+// Calls the Lua global fn with the global arg and drops the result.
+void Call(lua_State* L, const char* fn, const char* arg) {
     lua_getglobal(L, fn);
     lua_getglobal(L, arg);
-    lua_gc(L, LUA_GCCOLLECT, 0); // start each run from the same heap
-    for (auto _ : state) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 2);
-        lua_call(L, 1, 1);
-        lua_pop(L, 1);
-    }
-    lua_settop(L, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.textSize));
+    lua_call(L, 1, 1);
+    lua_pop(L, 1);
+}
+
+// rapidjson against lua-cjson in turn, one document each per sample.
+void Compare(benchmark::State& state, const char* ours, const char* peer, const char* arg, const char* peerName) {
+    Fixture& f = Shared();
+    lua_gc(f.L, LUA_GCCOLLECT, 0);  // start each run from the same heap
+    benchpeer::PeerComparison line(peerName, "ms", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(state, line, [&] { Call(f.L, ours, arg); }, [&] { Call(f.L, peer, arg); });
+    lua_gc(f.L, LUA_GCCOLLECT, 0);
     state.counters["doc_bytes"] = static_cast<double>(f.textSize);
 }
 
-void BM_Decode_Rapidjson(benchmark::State& state) { Run(state, "rj_decode", "text"); }
-void BM_Decode_Cjson(benchmark::State& state) { Run(state, "cj_decode", "text"); }
-void BM_Encode_Rapidjson(benchmark::State& state) { Run(state, "rj_encode", "doc"); }
-void BM_Encode_Cjson(benchmark::State& state) { Run(state, "cj_encode", "doc"); }
-
-BENCHMARK(BM_Decode_Rapidjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Decode_Cjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode_Rapidjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode_Cjson)->Unit(benchmark::kMillisecond);
+void BM_Decode(benchmark::State& state) { Compare(state, "rj_decode", "cj_decode", "text", "lua-cjson decode"); }
+void BM_Encode(benchmark::State& state) { Compare(state, "rj_encode", "cj_encode", "doc", "lua-cjson encode"); }
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/PeerComparison.h"
 #include <lua.hpp>
 
 #include "lua_modules_bench.pb.h"
@@ -75,57 +77,46 @@ Fixture& Shared() {
     return f;
 }
 
-void RunLua(benchmark::State& state, const char* fn) {
-    Fixture& f = Shared();
-    lua_State* L = f.L;
+// Calls the Lua global fn (no arguments) and drops its result.
+void CallLua(lua_State* L, const char* fn) {
     lua_getglobal(L, fn);
-    lua_gc(L, LUA_GCCOLLECT, 0); // start each run from the same heap
-    for (auto _ : state) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 0, 1);
-        lua_pop(L, 1);
-    }
-    lua_settop(L, 0);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+    lua_call(L, 0, 1);
+    lua_pop(L, 1);
+}
+
+// Lua pb against C++ libprotobuf in turn, 20 messages each per sample.
+void BM_PbDecode(benchmark::State& state) {
+    Fixture& f = Shared();
+    lua_gc(f.L, LUA_GCCOLLECT, 0);  // start from the same heap
+    benchpeer::PeerComparison line("C++ libprotobuf ParseFromString", "us/message", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(
+        state, line, [&] { CallLua(f.L, "decode"); },
+        [&] {
+            benchpb::Batch m;
+            benchmark::DoNotOptimize(m.ParseFromString(f.bytes));
+        },
+        20, 1e6);
     state.counters["msg_bytes"] = static_cast<double>(f.bytes.size());
 }
 
-void BM_PbDecode_Lua(benchmark::State& state) { RunLua(state, "decode"); }
-void BM_PbEncode_Lua(benchmark::State& state) { RunLua(state, "encode"); }
-
-void BM_PbDecode_Cpp(benchmark::State& state) {
-    const std::string& bytes = Shared().bytes;
-    for (auto _ : state) {
-        benchpb::Batch m;
-        benchmark::DoNotOptimize(m.ParseFromString(bytes));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
-// The C++ figure with a message object reused across parses (its memory kept).
-void BM_PbDecode_CppReused(benchmark::State& state) {
-    const std::string& bytes = Shared().bytes;
+void BM_PbEncode(benchmark::State& state) {
+    Fixture& f = Shared();
+    lua_gc(f.L, LUA_GCCOLLECT, 0);
     benchpb::Batch m;
-    for (auto _ : state) benchmark::DoNotOptimize(m.ParseFromString(bytes));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    m.ParseFromString(f.bytes);
+    benchpeer::PeerComparison line("C++ libprotobuf SerializeToString", "us/message", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(
+        state, line, [&] { CallLua(f.L, "encode"); },
+        [&] {
+            std::string out;
+            m.SerializeToString(&out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        20, 1e6);
+    state.counters["msg_bytes"] = static_cast<double>(f.bytes.size());
 }
 
-void BM_PbEncode_Cpp(benchmark::State& state) {
-    const std::string& bytes = Shared().bytes;
-    benchpb::Batch m;
-    m.ParseFromString(bytes);
-    for (auto _ : state) {
-        std::string out;
-        m.SerializeToString(&out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
-BENCHMARK(BM_PbDecode_Lua)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PbDecode_Cpp)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PbDecode_CppReused)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PbEncode_Lua)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PbEncode_Cpp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PbDecode)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PbEncode)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PeerComparison.h"
 #include "platform/net/DownloadHandlerFile.h"
 #include "platform/net/WebRequest.h"
 #include "platform/net/WebRequestSystem.h"
@@ -85,23 +86,13 @@ double DownloadWithCurl(Fixture& f, std::string* error) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Both clients in turn in every iteration, so a busy machine slows both alike.
 void BM_Download256MB(benchmark::State& state) {
     Fixture& f = Shared();
-    double ours = 0, curl = 0;
-    for (auto _ : state) {
-        std::string error;
-        ours += DownloadWithWebRequest(f, &error);
-        curl += DownloadWithCurl(f, &error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
-    state.counters["webrequest_MBps"] = mb / ours;
-    state.counters["curl_MBps"] = mb / curl;
-    state.counters["ratio"] = curl / ours;
+    std::string error;
+    benchpeer::PeerComparison line("curl -o", "ms", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(state, line, [&] { DownloadWithWebRequest(f, &error); }, [&] { DownloadWithCurl(f, &error); });
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    state.counters["webrequest_MBps"] = line.Ours() > 0 ? (kSize >> 20) / line.Ours() * 1e3 : 0;
 }
 
 BENCHMARK(BM_Download256MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);

@@ -1,6 +1,7 @@
 // 1,000 small GETs on loopback through HttpClient, frames uncapped, against the
-// same 1,000 GETs made back to back with one reused libcurl easy handle (the network
-// and server alone). The difference per request is the host's cost.
+// same GETs through plain libcurl (a multi handle, reused connections) with as many
+// in flight at once: the network and server alone, with the same overlap. The
+// difference per request is the host's cost.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -11,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PeerComparison.h"
 #include "host/net/HttpClient.h"
+#include "platform/core/AtomicFile.h"
 #include "host/util/CoroutineUtil.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerLoop.h"
@@ -53,86 +56,117 @@ Fixture& Shared() {
     return f;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 
-// Both clients take turns in chunks, so a busy machine slows both alike.
+// n GETs of url through one libcurl multi handle, all in flight at once, each easy
+// handle reused (and its connection kept) from one batch to the next.
+class PlainCurlBatch {
+public:
+    PlainCurlBatch(const std::string& url, int n) : multi_(curl_multi_init()) {
+        for (int i = 0; i < n; ++i) {
+            CURL* e = curl_easy_init();
+            curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Discard);
+            easy_.push_back(e);
+        }
+    }
+    ~PlainCurlBatch() {
+        for (CURL* e : easy_) curl_easy_cleanup(e);
+        curl_multi_cleanup(multi_);
+    }
+    // Runs the batch; false when a request failed.
+    bool Run() {
+        for (CURL* e : easy_) curl_multi_add_handle(multi_, e);
+        int running = 0;
+        bool ok = true;
+        do {
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi_, &queued))
+                if (m->msg == CURLMSG_DONE && m->data.result != CURLE_OK) ok = false;
+            if (running) curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        } while (running);
+        for (CURL* e : easy_) curl_multi_remove_handle(multi_, e);
+        return ok;
+    }
+
+private:
+    CURLM* multi_;
+    std::vector<CURL*> easy_;
+};
+
+// Both clients take turns in chunks of 50 requests in flight, so a busy machine slows
+// both alike; each chunk gives one sample per client.
 void BM_HttpClientSmallGets(benchmark::State& state) {
     Fixture& f = Shared();
     constexpr int kChunk = 50;
-    double clientSeconds = 0, curlSeconds = 0;
-    std::vector<double> chunkCosts;  // per request, client minus libcurl, one per chunk
+    benchpeer::PeerComparison line("libcurl multi, 50 in flight", "us/request", benchpeer::kNoGoal);
+    std::vector<double> hostCost;  // per request, client minus libcurl, one per chunk
     long long frames = 0;
-    CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, f.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    PlainCurlBatch plain(f.url, kChunk);
+    bool ok = true;
     for (auto _ : state) {
         for (int chunk = 0; chunk < kRequests / kChunk; ++chunk) {
             int done = 0, failed = 0;
-            auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < kChunk; ++i) {
-                HttpClient::Me().Request(HttpMethod::Get, f.url, [&](bool ok, std::shared_ptr<HttpResponse>) {
-                    ++done;
-                    if (!ok) ++failed;
-                });
-            }
-            while (done < kChunk) {
-                engine::PlayerLoop::Get().RunFrame();
-                ++frames;
-            }
-            double client = SecondsSince(start);
-            clientSeconds += client;
-            if (failed) state.SkipWithError("a request failed");
-
-            start = std::chrono::steady_clock::now();
-            for (int i = 0; i < kChunk; ++i) {
-                if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl request failed");
-            }
-            double plain = SecondsSince(start);
-            curlSeconds += plain;
-            chunkCosts.push_back((client - plain) / kChunk);
+            const double client = benchpeer::SecondsPerRun([&] {
+                for (int i = 0; i < kChunk; ++i) {
+                    HttpClient::Me().Request(HttpMethod::Get, f.url, [&](bool good, std::shared_ptr<HttpResponse>) {
+                        ++done;
+                        if (!good) ++failed;
+                    });
+                }
+                while (done < kChunk) {
+                    engine::PlayerLoop::Get().RunFrame();
+                    ++frames;
+                }
+            });
+            const double peer = benchpeer::SecondsPerRun([&] { ok = plain.Run() && ok; });
+            ok = ok && failed == 0;
+            line.AddOurs(client / kChunk * 1e6);
+            line.AddPeer(peer / kChunk * 1e6);
+            hostCost.push_back((client - peer) / kChunk * 1e6);
         }
     }
-    curl_easy_cleanup(easy);
-    double n = static_cast<double>(state.iterations()) * kRequests;
-    state.counters["httpclient_us_per_request"] = clientSeconds / n * 1e6;
-    state.counters["libcurl_us_per_request"] = curlSeconds / n * 1e6;
-    // The median of the paired chunks resists the load spikes of a shared machine.
-    std::nth_element(chunkCosts.begin(), chunkCosts.begin() + chunkCosts.size() / 2, chunkCosts.end());
-    state.counters["host_cost_us_per_request"] = chunkCosts.empty() ? 0 : chunkCosts[chunkCosts.size() / 2] * 1e6;
-    state.counters["frames_per_request"] = static_cast<double>(frames) / n;
+    if (!ok) state.SkipWithError("a request failed");
+    state.counters["host_cost_us_per_request"] = benchpeer::Median(hostCost);
+    state.counters["frames_per_request"] = static_cast<double>(frames) / (static_cast<double>(state.iterations()) * kRequests);
+    line.Report(state);
 }
 
 BENCHMARK(BM_HttpClientSmallGets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The same client path with the network taken out: a file:// URL, read by the
-// request system itself. What remains is the host's own cost per request.
+// request system itself, against reading the same file as many times. What remains
+// is the host's own cost per request.
 void BM_HttpClientHostOnly(benchmark::State& state) {
     Fixture& f = Shared();
+    const std::string path = f.fileUrl.substr(7);
     long long frames = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        int done = 0, failed = 0;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRequests; ++i) {
-            HttpClient::Me().Request(HttpMethod::Get, f.fileUrl, [&](bool ok, std::shared_ptr<HttpResponse>) {
-                ++done;
-                if (!ok) ++failed;
-            });
-        }
-        while (done < kRequests) {
-            engine::PlayerLoop::Get().RunFrame();
-            ++frames;
-        }
-        seconds += SecondsSince(start);
-        if (failed) state.SkipWithError("a request failed");
-    }
-    double n = static_cast<double>(state.iterations()) * kRequests;
-    state.counters["frames_per_request"] = static_cast<double>(frames) / n;
-    state.counters["us_per_request"] = seconds / n * 1e6;
+    bool ok = true;
+    benchpeer::PeerComparison line("reading the file", "us/request", benchpeer::kNoGoal);
+    benchpeer::TimeInTurn(
+        state, line,
+        [&] {
+            int done = 0, failed = 0;
+            for (int i = 0; i < kRequests; ++i) {
+                HttpClient::Me().Request(HttpMethod::Get, f.fileUrl, [&](bool good, std::shared_ptr<HttpResponse>) {
+                    ++done;
+                    if (!good) ++failed;
+                });
+            }
+            while (done < kRequests) {
+                engine::PlayerLoop::Get().RunFrame();
+                ++frames;
+            }
+            ok = ok && failed == 0;
+        },
+        [&] {
+            std::string text;
+            for (int i = 0; i < kRequests; ++i) ok = engine::ReadWholeFile(path, text) && ok;
+        },
+        1, 1e6 / kRequests);
+    if (!ok) state.SkipWithError("a request failed");
+    state.counters["frames_per_request"] = static_cast<double>(frames) / (static_cast<double>(state.iterations()) * kRequests);
 }
 
 BENCHMARK(BM_HttpClientHostOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -1,10 +1,14 @@
-// Decoding a 64 MB LZMA-alone stream in memory (LzmaUtil::DecompressBytes, a fresh
-// buffer per call) against `xz --format=lzma -dc` on the same stream, output discarded.
-// ratio = xz's time / ours (above 1: we are faster); cpu_ratio the same in CPU time.
+// A 64 MB LZMA-alone stream with its size unknown (as xz writes it): decoding time in
+// memory (LzmaUtil::DecompressBytes, a fresh buffer per call) against
+// `xz --format=lzma -dc` of the same stream, and the decoder's peak resident memory
+// as a fresh process, beside xz's and beside the output plus the dictionary.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 
+#include "bench/ChildProcess.h"
+#include "bench/PeerComparison.h"
 #include "bench/packed_lua_common.h"
 #include "host/util/LzmaUtil.h"
 #include "platform/core/AtomicFile.h"
@@ -15,6 +19,7 @@ namespace {
 using namespace packed_lua_bench;
 
 constexpr size_t kSize = size_t{64} << 20;
+constexpr double kMiB = 1 << 20;
 
 // Lua-like text: a small vocabulary with random names and numbers. It compresses
 // about 3.6:1, worse than real scripts, so decoding is not flattered.
@@ -38,13 +43,21 @@ std::string ScriptText() {
 }
 
 struct Stream {
-    std::string path = (DataDir() / "script64.lzma").string();
+    std::string path = (DataDir() / "script64-unknown-size.lzma").string();
     std::string bytes;
     Stream() {
         if (!engine::ReadWholeFile(path, bytes) || bytes.size() < 13) {
+            // The encoder ends the stream with an end marker, so the size field can say
+            // "unknown" (all ones) exactly as xz writes it.
             bytes = pack::LzmaAloneEncode(ScriptText());
+            for (int i = 5; i < 13; ++i) bytes[i] = '\xff';
             engine::WriteFileAtomic(path, bytes);
         }
+    }
+    double DictionaryBytes() const {
+        uint32_t d = 0;
+        for (int i = 4; i >= 1; --i) d = (d << 8) | static_cast<uint8_t>(bytes[i]);
+        return d;
     }
 };
 
@@ -53,42 +66,73 @@ Stream& Shared() {
     return s;
 }
 
-// Ours and xz in turn in every iteration, the order alternating, so a busy machine
-// slows both alike; CPU times are reported beside wall-clock times.
 void BM_LzmaDecode64MB(benchmark::State& state) {
     Stream& s = Shared();
     std::span<const uint8_t> in(reinterpret_cast<const uint8_t*>(s.bytes.data()), s.bytes.size());
-    Cost ours, xz;
+    benchpeer::PeerComparison line("xz --format=lzma -dc", "ms", benchpeer::kNoGoal);
     bool ok = true;
-    auto runOurs = [&] {
-        Measure(ours, [&] {
+    benchpeer::TimeInTurn(
+        state, line,
+        [&] {
             auto out = Corvina::LzmaUtil::DecompressBytes(in);
             ok = ok && out && out->size() == kSize;
-        });
-    };
-    auto runXz = [&] { ok = RunQuiet({"xz", "--format=lzma", "-dc", s.path}, xz) && ok; };
-    int turn = 0;
+        },
+        [&] { ok = benchpeer::RunChild({"xz", "--format=lzma", "-dc", s.path}).ok && ok; });
+    if (!ok) state.SkipWithError("decoding failed");
+    state.counters["compression"] = static_cast<double>(kSize) / static_cast<double>(s.bytes.size());
+}
+BENCHMARK(BM_LzmaDecode64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// Peak resident bytes the decode adds in a fresh process, in MiB; false on failure.
+bool OursPeak(const Stream& s, double& mib) {
+    std::string out;
+    if (!benchpeer::RunChild({CORVINA_BENCH_HELPER, "lzma", s.path}, &out).ok) return false;
+    unsigned long long size = 0;
+    long long before = 0, peak = 0;
+    if (std::sscanf(out.c_str(), "%llu %lld %lld", &size, &before, &peak) != 3 || size != kSize) return false;
+    mib = static_cast<double>(peak - before) / kMiB;
+    return true;
+}
+
+// xz streams its output to a pipe, so it never holds it: its peak is the dictionary
+// and buffers. Ours keeps the whole output in memory, as the callers need it.
+void BM_LzmaPeakMemoryBesideXz(benchmark::State& state) {
+    Stream& s = Shared();
+    benchpeer::PeerComparison line("xz -dc peak RSS (streams, holds no output)", "MiB", benchpeer::kNoGoal);
     for (auto _ : state) {
-        if (turn++ % 2 == 0) {
-            runOurs();
-            runXz();
-        } else {
-            runXz();
-            runOurs();
-        }
-        if (!ok) {
+        double mib = 0;
+        if (!OursPeak(s, mib)) {
             state.SkipWithError("decoding failed");
             break;
         }
+        line.AddOurs(mib);
+        const double xz = benchpeer::PeakResidentBytes({"xz", "--format=lzma", "-dc", s.path});
+        if (xz < 0) {
+            state.SkipWithError("xz failed");
+            break;
+        }
+        line.AddPeer(xz / kMiB);
     }
-    const double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
-    state.counters["lzmautil_MBps"] = mb / ours.wall;
-    state.counters["xz_MBps"] = mb / xz.wall;
-    state.counters["ratio"] = xz.wall / ours.wall;
-    state.counters["cpu_ratio"] = xz.cpu / ours.cpu;
-    state.counters["compression"] = static_cast<double>(kSize) / static_cast<double>(s.bytes.size());
+    line.Report(state, "ours: decode's peak above the process before it");
 }
+BENCHMARK(BM_LzmaPeakMemoryBesideXz)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-BENCHMARK(BM_LzmaDecode64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+// Goal: the peak at most 1.5 x (output + dictionary).
+void BM_LzmaPeakMemoryBound(benchmark::State& state) {
+    Stream& s = Shared();
+    benchpeer::PeerComparison line("output + dictionary", "MiB", 1.5);
+    for (auto _ : state) {
+        double mib = 0;
+        if (!OursPeak(s, mib)) {
+            state.SkipWithError("decoding failed");
+            break;
+        }
+        line.AddOurs(mib);
+        line.AddPeer((static_cast<double>(kSize) + s.DictionaryBytes()) / kMiB);
+    }
+    state.counters["dictionary_MiB"] = s.DictionaryBytes() / kMiB;
+    line.Report(state);
+}
+BENCHMARK(BM_LzmaPeakMemoryBound)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -1,11 +1,13 @@
-// MD5 of a 256 MB file (SecurityUtil::Md5File) against `openssl md5` on the same file,
-// both from the page cache. ratio = openssl's time / ours (above 1: we are faster);
-// cpu_ratio the same in CPU time.
+// MD5 of a 256 MB file from the page cache, each as a fresh process, the way a user
+// would run both: SecurityUtil::Md5File (through corvina-bench-helper) against
+// `openssl md5` on the same file. Goal: at least openssl's speed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "bench/ChildProcess.h"
+#include "bench/PeerComparison.h"
 #include "bench/packed_lua_common.h"
 #include "host/util/SecurityUtil.h"
 
@@ -38,35 +40,41 @@ const std::string& BigFile() {
     return path;
 }
 
-// Ours and openssl in turn in every iteration, the order alternating, so a busy
-// machine slows both alike; CPU times are reported beside wall-clock times.
 void BM_Md5File256MB(benchmark::State& state) {
     const std::string& path = BigFile();
-    Cost ours, openssl;
+    const std::string expected = Corvina::SecurityUtil::Md5File(path);  // also warms the page cache
+    benchpeer::PeerComparison line("openssl md5 (fresh processes)", "ms", 1.0);
+    std::vector<double> oursCpu, peerCpu;
     bool ok = true;
-    auto runOurs = [&] { Measure(ours, [&] { ok = Corvina::SecurityUtil::Md5File(path).size() == 32 && ok; }); };
-    auto runOpenssl = [&] { ok = RunQuiet({"openssl", "md5", path}, openssl) && ok; };
-    int turn = 0;
+    auto ours = [&] {
+        std::string out;
+        benchpeer::ChildCost c = benchpeer::RunChild({CORVINA_BENCH_HELPER, "md5", path}, &out);
+        ok = ok && c.ok && out.rfind(expected, 0) == 0;
+        line.AddOurs(c.wall * 1e3);
+        oursCpu.push_back(c.cpu * 1e3);
+    };
+    auto peer = [&] {
+        benchpeer::ChildCost c = benchpeer::RunChild({"openssl", "md5", path});
+        ok = ok && c.ok;
+        line.AddPeer(c.wall * 1e3);
+        peerCpu.push_back(c.cpu * 1e3);
+    };
+    bool oursFirst = false;
     for (auto _ : state) {
-        if (turn++ % 2 == 0) {
-            runOurs();
-            runOpenssl();
+        if ((oursFirst = !oursFirst)) {
+            ours();
+            peer();
         } else {
-            runOpenssl();
-            runOurs();
-        }
-        if (!ok) {
-            state.SkipWithError("digest failed");
-            break;
+            peer();
+            ours();
         }
     }
-    const double mb = static_cast<double>(state.iterations()) * kSize / (1 << 20);
-    state.counters["md5file_MBps"] = mb / ours.wall;
-    state.counters["openssl_MBps"] = mb / openssl.wall;
-    state.counters["ratio"] = openssl.wall / ours.wall;
-    state.counters["cpu_ratio"] = openssl.cpu / ours.cpu;
+    if (!ok) state.SkipWithError("a digest failed or differs");
+    state.counters["ours_MBps"] = line.Ours() > 0 ? (kSize >> 20) / line.Ours() * 1e3 : 0;
+    state.counters["cpu_ratio"] = benchpeer::Median(peerCpu) > 0 ? benchpeer::Median(oursCpu) / benchpeer::Median(peerCpu) : 0;
+    line.Report(state);
 }
 
-BENCHMARK(BM_Md5File256MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_Md5File256MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace

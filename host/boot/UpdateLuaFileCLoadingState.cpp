@@ -1,6 +1,7 @@
 #include "host/boot/UpdateLuaFileCLoadingState.h"
 
 #include "host/boot/GameLoadMgr.h"
+#include "host/boot/Md5DownloadHandler.h"
 #include "host/net/LinkManager.h"
 #include "host/util/AppSetting.h"
 #include "host/util/CoroutineUtil.h"
@@ -62,6 +63,10 @@ engine::Routine UpdateLuaFileCLoadingState::UpdateRoutine(int index, std::functi
                                  AppSetting::luaSplitPathName[index], AppSetting::luaSplitVersion[index], name);
         LogUtil::Log("download Url is " + url);
         auto request = engine::WebRequest::Get(url);
+        // The body is digested while it arrives.
+        auto handler = std::make_unique<Md5DownloadHandler>();
+        const Md5DownloadHandler& body = *handler;
+        request->SetDownloadHandler(std::move(handler));
         request->SetTimeout(n == 1 ? FIRST_TRY_TIMEOUT : GameLoadMgr::GetTimeOut(n - 1));
         auto& op = request->SendWebRequest();
         co_await engine::WaitForOperation::Of(op);
@@ -74,10 +79,9 @@ engine::Routine UpdateLuaFileCLoadingState::UpdateRoutine(int index, std::functi
             co_await engine::WaitForSeconds{5};
             continue;
         }
-        std::string_view body = request->downloadHandler()->text();
-        std::string digest = SecurityUtil::Md5(body);
+        const std::string& digest = body.digest();
         if (expected && digest == *expected) {
-            WriteBundle(target, body);
+            WriteBundle(target, body.text());
             callback();
         } else {
             AnalysisMgr::Me().TrackError("UpdateLuaFile", "Lua md5 error", request->isHttpError(), request->isNetworkError(),

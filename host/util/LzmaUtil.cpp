@@ -72,6 +72,13 @@ bool OutputLimit(const uint8_t* header, size_t maxBytes, size_t& limit, std::str
     return true;
 }
 
+// Output blocks of a decode whose size is not known in advance. A block is never
+// zero-filled and each new one is half the bytes decoded so far (64 KiB to 8 MiB),
+// so untouched room stays small and no block is copied while decoding; the result
+// is assembled once at the end, freeing each block as it is copied.
+constexpr size_t kMinBlock = size_t{64} << 10;
+constexpr size_t kMaxBlock = size_t{8} << 20;
+
 template <class Buf>
 bool DecodeMemory(std::span<const uint8_t> in, Buf& out, std::string& error, size_t maxBytes) {
     out.clear();
@@ -86,25 +93,34 @@ bool DecodeMemory(std::span<const uint8_t> in, Buf& out, std::string& error, siz
         error = Describe(r);
         return false;
     }
-    // One slot past the limit lets the decoder report its end with room to spare,
-    // and shows an unknown-size stream that runs past the cap.
+    // One byte past the limit lets the decoder report its end with room to spare,
+    // and shows a stream that runs past the cap.
     const size_t room = limit == SIZE_MAX ? limit : limit + 1;
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    std::vector<Block> blocks;
     size_t total = 0;
-    out.resize(std::min(room, std::max<size_t>(size_t{64} << 10, in.size() * 8)));
     dec.s.next_in = in.data();
     dec.s.avail_in = in.size();
     for (;;) {
-        if (total == out.size()) {
-            if (out.size() >= room) {
+        if (blocks.empty() || blocks.back().used == blocks.back().size) {
+            if (total >= room) {
                 error = "LZMA stream decodes to more than " + std::to_string(maxBytes) + " bytes";
                 return false;
             }
-            out.resize(std::min(room, out.size() * 2));
+            const size_t size = std::min(room - total, std::clamp(total / 2, kMinBlock, kMaxBlock));
+            blocks.push_back({std::make_unique_for_overwrite<uint8_t[]>(size), size, 0});
         }
-        dec.s.next_out = reinterpret_cast<uint8_t*>(out.data()) + total;
-        dec.s.avail_out = out.size() - total;
+        Block& b = blocks.back();
+        dec.s.next_out = b.bytes.get() + b.used;
+        dec.s.avail_out = b.size - b.used;
         lzma_ret r = lzma_code(&dec.s, LZMA_FINISH);
-        total = out.size() - dec.s.avail_out;
+        const size_t produced = b.size - b.used - dec.s.avail_out;
+        b.used += produced;
+        total += produced;
         if (r == LZMA_STREAM_END) break;
         if (r != LZMA_OK) {
             error = Describe(r);
@@ -119,7 +135,12 @@ bool DecodeMemory(std::span<const uint8_t> in, Buf& out, std::string& error, siz
         error = "LZMA stream decodes to more than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
-    out.resize(total);
+    out.reserve(total);
+    for (Block& b : blocks) {
+        const auto* p = reinterpret_cast<const typename Buf::value_type*>(b.bytes.get());
+        out.insert(out.end(), p, p + b.used);
+        b.bytes.reset();
+    }
     return true;
 }
 

@@ -194,6 +194,38 @@ TEST_F(LzmaUtilTest, AnnouncedSizeIsNotTrustedAndOutputIsCapped) {
     EXPECT_EQ(out, text);
 }
 
+TEST_F(LzmaUtilTest, UnknownSizeStreamsDecodeTheSameBytesAcrossOutputBlocks) {
+    TempDir dir;
+    // Sizes around the decoder's output blocks (64 KiB first, up to 8 MiB), and one
+    // that spans several of the largest.
+    const std::string base = SampleText();
+    for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{(3 << 20) + 7},
+                        size_t{(20 << 20) + 3}}) {
+        SCOPED_TRACE(size);
+        std::string text;
+        text.reserve(size);
+        while (text.size() < size) text.append(base, 0, std::min(base.size(), size - text.size()));
+        const std::string stream = XzLzma(text, dir.path);
+        ASSERT_EQ(stream.substr(5, 8), std::string(8, '\xff'));
+        std::string out, error;
+        ASSERT_TRUE(LzmaUtil::Decode(Span(stream), out, error)) << error;
+        EXPECT_TRUE(out == text);
+        std::vector<uint8_t> bytes;
+        g_largest = 0;
+        g_track = true;
+        ASSERT_TRUE(LzmaUtil::Decode(Span(stream), bytes, error)) << error;
+        g_track = false;
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == text);
+        // Nothing larger than the result itself (or one 64 KiB block) is allocated.
+        EXPECT_LE(g_largest.load(), std::max<size_t>(size, 64 << 10) + (1 << 20) / 4);
+        // The exact cap still holds, and one byte less is refused.
+        ASSERT_TRUE(LzmaUtil::Decode(Span(stream), out, error, size)) << error;
+        if (size > 0) {
+            EXPECT_FALSE(LzmaUtil::Decode(Span(stream), out, error, size - 1));
+        }
+    }
+}
+
 TEST_F(LzmaUtilTest, DevelopmentChecksWriteUngatedEngineLines) {
     TempDir dir;
     const std::string json = "{\"slots\":[1,2,3],\"name\":\"配置\"}";

@@ -160,6 +160,7 @@ void PlayerLoop::Run(long long maxFrames, const std::function<bool()>& stop) {
             if (next < now - 0.25) next = now;  // fell far behind: don't sprint to catch up
             if (idle_ && next > now) idle_(next - now);
             clock.SleepUntil(next);
+            pacingSeconds_ += std::max(0.0, clock.Now() - now);
         }
     }
 }

@@ -37,6 +37,9 @@ public:
     int AddSystem(LoopPhase phase, std::function<void()> step);
     void RemoveSystem(int id);
 
+    // Seconds Run has spent between frames waiting for the next one to be due
+    // (idle handler included): the cost of frame pacing, apart from the frames' work.
+    double pacingSeconds() const { return pacingSeconds_; }
     // Asks Run to stop after this frame (the application's quit).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -67,6 +70,7 @@ private:
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     std::function<void(double)> idle_;
+    double pacingSeconds_ = 0;
     int iterating_ = 0;
     int runningSystems_ = 0;  // nesting of RunSystems
 };

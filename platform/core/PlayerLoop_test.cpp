@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -160,6 +161,27 @@ TEST(PlayerLoopTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(s->spawned->updates, 0);
     e.Frames(1);
     EXPECT_EQ(s->spawned->updates, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PlayerLoopPacing, WaitsForTheNextFrameAreCountedApartFromTheFramesWork) {
+    TestEngine e;
+    const int fps = Application::targetFrameRate();
+    Application::set_targetFrameRate(50);
+    const double before = PlayerLoop::Get().pacingSeconds();
+    PlayerLoop::Get().Run(10);
+    // Frames take no virtual time, so all of each 20 ms frame is waiting.
+    EXPECT_NEAR(PlayerLoop::Get().pacingSeconds() - before, 10 * 0.02, 1e-9);
+    Application::set_targetFrameRate(-1);
+    const double unpaced = PlayerLoop::Get().pacingSeconds();
+    PlayerLoop::Get().Run(10);
+    EXPECT_EQ(PlayerLoop::Get().pacingSeconds(), unpaced);
+    Application::set_targetFrameRate(fps);
 }
 
 }  // namespace
