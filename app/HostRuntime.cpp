@@ -61,6 +61,7 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
     engine::Debug::SetConsoleLevel(level);
 
     RegisterAllLua();
+    InstallPlatformStandIns();
     Corvina::RegisterLaunchScene();
     engine::WebRequestSystem::AttachToPlayerLoop();
     engine::Physics2D::AttachToPlayerLoop();

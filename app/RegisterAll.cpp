@@ -18,6 +18,14 @@
 #include "services/analytics/RegisterLua.h"
 #include "services/attribution/RegisterLua.h"
 #include "services/crash/RegisterLua.h"
+#include "services/notification/LocalNotification.h"
+#include "services/notification/RegisterLua.h"
+#include "services/purchase/RegisterLua.h"
+#include "services/review/RegisterLua.h"
+#include "services/social/RegisterLua.h"
+#include "services/sound/RegisterLua.h"
+#include "platform/sdk/audio/AudioEngine.h"
+#include "platform/sdk/notifications/NotificationPlugin.h"
 
 void RegisterAllLua() {
     static bool done = false;
@@ -38,7 +46,19 @@ void RegisterAllLua() {
     Corvina::RegisterAttributionLua(r);
     Corvina::RegisterAdsLua(r);
     Corvina::RegisterCrashLua(r);
+    Corvina::RegisterPurchaseLua(r);
+    Corvina::RegisterSocialLua(r);
+    Corvina::RegisterReviewLua(r);
+    Corvina::RegisterSoundLua(r);
+    Corvina::RegisterNotificationLua(r);
     Corvina::RegisterPinballLua(r);
     Corvina::RegisterAnimationCallbacksLua(r);
     Corvina::RegisterAnimationEffectsLua(r);
+}
+
+void InstallPlatformStandIns() {
+    // What the application package would bring: the notification plug-in and the audio host object.
+    sdk::notifications::NotificationPlugin::Install(Corvina::LocalNotification::fullClassName(),
+                                                    Corvina::LocalNotification::actionClassName());
+    sdk::audio::AudioEngine::RegisterAudioRig();
 }

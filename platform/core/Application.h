@@ -16,6 +16,8 @@ public:
     static const std::string& platform() { return platform_; }
     static bool isEditor() { return platform_ == "editor"; }
     static const std::string& version() { return version_; }
+    // The application's package identifier.
+    static const std::string& identifier() { return identifier_; }
 
     static int targetFrameRate() { return targetFrameRate_; }
     static void set_targetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -32,6 +34,7 @@ private:
     static inline std::string dataPath_ = ".";
     static inline std::string platform_ = "editor";
     static inline std::string version_ = "5.8.0";
+    static inline std::string identifier_ = "com.corvina.free.slots.casino.gp";
     static inline int targetFrameRate_ = -1;
 };
 

@@ -136,6 +136,19 @@ void RegisterEngineLua(Registry& r) {
         .Method("AddKey", [](engine::AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
         .Method("RemoveKey", &engine::AnimationCurve::RemoveKey)
         .Property("length", [](engine::AnimationCurve& c) { return c.length(); });
+    r.Value<engine::Color32>("Engine.Color32")
+        .Static("New", [](uint8_t cr, uint8_t cg, uint8_t cb, uint8_t ca) { return engine::Color32(cr, cg, cb, ca); })
+        .Field("r", &engine::Color32::r)
+        .Field("g", &engine::Color32::g)
+        .Field("b", &engine::Color32::b)
+        .Field("a", &engine::Color32::a);
+    r.Value<engine::TimeSpan>("Engine.TimeSpan")
+        .Static("FromSeconds", &engine::TimeSpan::FromSeconds)
+        .Static("FromMilliseconds", &engine::TimeSpan::FromMilliseconds)
+        .Static("FromMinutes", &engine::TimeSpan::FromMinutes)
+        .Static("FromHours", &engine::TimeSpan::FromHours)
+        .Static("FromDays", &engine::TimeSpan::FromDays)
+        .Property("TotalSeconds", [](engine::TimeSpan& t) { return t.TotalSeconds(); });
     r.Value<engine::RoutineHandle>("Engine.Coroutine")
         .Property("IsRunning", [](engine::RoutineHandle& h) { return h.IsRunning(); });
 

@@ -1,6 +1,7 @@
 #pragma once
 // Engine value types travel to and from Lua as copies.
 #include "platform/core/Routine.h"
+#include "platform/core/TimeSpan.h"
 #include "platform/lua/Stack.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
@@ -21,6 +22,7 @@ template <> struct Convert<engine::Color> : ValueConvert<engine::Color> {};
 template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
 template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
 template <> struct Convert<engine::RoutineHandle> : ValueConvert<engine::RoutineHandle> {};
+template <> struct Convert<engine::TimeSpan> : ValueConvert<engine::TimeSpan> {};
 
 // The exposed class of a class table (Lua passes LuaUpdateLifeCycle to AddComponent), or null.
 const ClassInfo* ClassOfTable(lua_State* L, int idx);

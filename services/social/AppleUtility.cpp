@@ -1,6 +1,6 @@
 #include "services/social/AppleUtility.h"
 
-#include "host/util/LogUtil.h"
+#include "platform/sdk/apple/AppleAuthSdk.h"
 
 namespace Corvina {
 
@@ -9,9 +9,6 @@ AppleUtility& AppleUtility::Me() {
     return *me;
 }
 
-void AppleUtility::InitAppleAuth() {
-    ++initCount_;
-    LogUtil::Log("AppleUtility started");
-}
+bool AppleUtility::IsAppAuthSupported() { return sdk::apple::AppleAuthSdk::IsCurrentPlatformSupported(); }
 
 }  // namespace Corvina

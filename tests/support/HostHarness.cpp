@@ -39,6 +39,7 @@ HostHarness::HostHarness() {
     Corvina::LogUtil::enableWarn = true;
     engine::Debug::SetConsoleLevel(std::getenv("CORVINA_TEST_LOG") ? 0 : 3);
     RegisterAllLua();
+    InstallPlatformStandIns();
     Corvina::RegisterLaunchScene();
 }
 
