@@ -227,7 +227,7 @@ TEST_F(PurchaseTest, BuyStaysPendingAcrossAKilledProcessUntilConfirmed) {
     Start();
     EXPECT_EQ(Unconsumed(), Strings{"coins_1"});
     EXPECT_EQ(Calls(), (Strings{"self:OnCsInitialized", "OnCsPurchasePending:coins_1:true:coins_1:true"}));
-    Run("unconsumed = Corvina.PurchaseMgr.Me:GetUnconsumedProducts()[1].definition.id");
+    Run("unconsumed = Corvina.PurchaseMgr.Me:GetUnconsumedProducts()[0].definition.id");
     EXPECT_EQ(env->Globals().Get<std::string>("unconsumed"), "coins_1");
     // Buying it again is refused while it is pending.
     Run("Corvina.PurchaseMgr.Me:StartPurchase('coins_1')");

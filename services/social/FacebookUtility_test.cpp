@@ -65,7 +65,11 @@ struct SocialTest : ::testing::Test {
             function onLogin(self, ...)
                 local ok, uid, token, perms = ...
                 local s = (self == owner and "owner" or "?") .. ":" .. tostring(ok) .. ":" .. (select("#", ...) + 1)
-                if ok then s = s .. ":" .. uid .. ":" .. token .. ":" .. table.concat(perms, ",") end
+                if ok then
+                    local names = {}
+                    for k = 0, perms.Length - 1 do names[#names + 1] = perms[k] end
+                    s = s .. ":" .. uid .. ":" .. token .. ":" .. table.concat(names, ",")
+                end
                 answers[#answers + 1] = s
             end
         )");
