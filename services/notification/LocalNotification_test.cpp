@@ -195,6 +195,9 @@ TEST_F(NotificationTest, ChannelAndTheSmallCalls) {
     EXPECT_TRUE(N::CheckIfAssetExist(dir.path, "icon.png"));
     EXPECT_EQ(Args("IsAssetExist"), (Strings{"String:" + dir.path, "String:icon.png"}));
     EXPECT_FALSE(N::CheckIfAssetExist(dir.path, "none.png"));
+    N::CopyAssetToPath(dir.path + "/icons", "icon.png", "copy.png");  // from the package's streaming assets
+    EXPECT_EQ(Args("CopyAssetToPath"), (Strings{"String:" + dir.path + "/icons", "String:icon.png", "String:copy.png"}));
+    EXPECT_TRUE(N::CheckIfAssetExist(dir.path + "/icons", "copy.png"));
 
     // What the plug-in received is recorded with the types.
     std::ifstream f(NotificationPlugin::Journal().FilePath());

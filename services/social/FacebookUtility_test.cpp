@@ -101,7 +101,7 @@ TEST_F(SocialTest, InitActivatesTheAppOnceAndReportsAFailedStart) {
 
     SocialSdk::ResetForTests();
     sdk::testing::LogCapture log;
-    unsetenv("CORVINA_SOCIAL_APP_ID");  // the account value is a setting; without it the SDK stays down
+    SocialSdk::FailNextInit();
     fb.FbInit();
     engine.Frames(1);
     EXPECT_TRUE(log.Contains("Failed to Initialize the Facebook SDK"));

@@ -39,7 +39,8 @@ void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bo
     S().journal.Record("init", {{"configured", configured}});
     if (!configured) engine::Debug::Log("social SDK: no app id configured; running unconfigured, calls are only recorded");
     S().onHide = std::move(onHideUnity);
-    const bool up = configured && !S().failInit;
+    // Like the other stand-ins it comes up unconfigured, so a development run has no error line.
+    const bool up = !S().failInit;
     S().failInit = false;
     CallbackQueue::Post([up, onInitComplete] {
         S().initialized = up;

@@ -23,7 +23,7 @@ struct LoginResult {
 };
 
 // Stand-in for the social login SDK. Its app id is the account setting
-// CORVINA_SOCIAL_APP_ID; without it the SDK does not come up. Calls are recorded in
+// CORVINA_SOCIAL_APP_ID; without it the SDK runs unconfigured (one information line). Calls are recorded in
 // journal "social" (access tokens never enter it; the app id is written as
 // "<app_id>"). Answers reach the game on the main thread in the frame after; logins
 // wait for a test's AnswerLogin. Main thread.
@@ -52,7 +52,7 @@ public:
     static void AnswerLogin(const LoginResult* result);
     static size_t WaitingLogins();
     static void FireHide(bool isGameShown);
-    // The next Init does not come up even with an app id.
+    // The next Init does not come up.
     static void FailNextInit();
     static CallJournal& Journal();
     static void ResetForTests();
