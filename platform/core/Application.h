@@ -17,6 +17,10 @@ public:
     static bool isEditor() { return platform_ == "editor"; }
     static const std::string& version() { return version_; }
 
+    // True in the running host (it has no edit mode); tools that only read content set it false.
+    static bool isPlaying() { return isPlaying_; }
+    static void set_isPlaying(bool playing) { isPlaying_ = playing; }
+
     static int targetFrameRate() { return targetFrameRate_; }
     static void set_targetFrameRate(int fps) { targetFrameRate_ = fps; }
 
@@ -33,6 +37,7 @@ private:
     static inline std::string platform_ = "editor";
     static inline std::string version_ = "5.8.0";
     static inline int targetFrameRate_ = -1;
+    static inline bool isPlaying_ = true;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Engine value types travel to and from Lua as copies.
 #include "platform/core/Routine.h"
 #include "platform/lua/Stack.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Gradient.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Quaternion.h"
@@ -20,6 +22,8 @@ template <> struct Convert<engine::Quaternion> : ValueConvert<engine::Quaternion
 template <> struct Convert<engine::Color> : ValueConvert<engine::Color> {};
 template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
 template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
+template <> struct Convert<engine::AnimationCurve> : ValueConvert<engine::AnimationCurve> {};
+template <> struct Convert<engine::Gradient> : ValueConvert<engine::Gradient> {};
 template <> struct Convert<engine::RoutineHandle> : ValueConvert<engine::RoutineHandle> {};
 
 // The exposed class of a class table (Lua passes LuaUpdateLifeCycle to AddComponent), or null.
