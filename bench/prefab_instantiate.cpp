@@ -109,10 +109,9 @@ engine::GameObject* HandBuilt() {
     return root;
 }
 
-void BM_PrefabInstantiate200(benchmark::State& state) {
-    Fixture f;
-    lua_State* L = f.env->L();
-    auto ours = [&] { return f.prefab->Instantiate(L, nullptr); };
+// Builds with ours and the hand-built peer in turn, alternating which goes first.
+template <class F>
+void CompareWithHandBuilt(benchmark::State& state, F&& ours, const std::string& note) {
     benchpeer::PeerComparison line("the same tree built in C++", "us/object", benchpeer::kNoGoal);
     bool flip = false;
     for (auto _ : state) {
@@ -124,7 +123,14 @@ void BM_PrefabInstantiate200(benchmark::State& state) {
             line.AddOurs(MicrosPerObject(ours));
         }
     }
-    line.Report(state, "200 objects: rect transform, image or text, 4-5 fields each");
+    line.Report(state, note);
+}
+
+void BM_PrefabInstantiate200(benchmark::State& state) {
+    Fixture f;
+    lua_State* L = f.env->L();
+    CompareWithHandBuilt(state, [&] { return f.prefab->Instantiate(L, nullptr); },
+                         "200 objects: rect transform, image or text, 4-5 fields each");
 }
 BENCHMARK(BM_PrefabInstantiate200)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -132,19 +138,8 @@ void BM_CloneInstance200(benchmark::State& state) {
     Fixture f;
     lua_State* L = f.env->L();
     engine::GameObject* original = f.prefab->Instantiate(L, nullptr);
-    auto ours = [&] { return lua::CloneGameObject(L, original, nullptr); };
-    benchpeer::PeerComparison line("the same tree built in C++", "us/object", benchpeer::kNoGoal);
-    bool flip = false;
-    for (auto _ : state) {
-        if ((flip = !flip)) {
-            line.AddOurs(MicrosPerObject(ours));
-            line.AddPeer(MicrosPerObject(HandBuilt));
-        } else {
-            line.AddPeer(MicrosPerObject(HandBuilt));
-            line.AddOurs(MicrosPerObject(ours));
-        }
-    }
-    line.Report(state, "clone of a 200-object instance");
+    CompareWithHandBuilt(state, [&] { return lua::CloneGameObject(L, original, nullptr); },
+                         "clone of a 200-object instance");
 }
 BENCHMARK(BM_CloneInstance200)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -424,6 +424,7 @@ private:
                     Push(item);
                     lua_rawseti(L_, -2, k++);
                 }
+                lua::ToValueList(L_, v.items.size());
                 break;
             }
             case K::Asset: lua::PushObject(L_, v.asset.get()); break;

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ISerializationCallbackReceiver.h"
+#include "platform/lua/Array.h"
 #include "platform/lua/Stack.h"
 
 namespace lua {
@@ -78,6 +79,39 @@ void WritePropertyAt(lua_State* L, const OverloadSet& setter, int selfIdx, int v
 void ReadProperty(lua_State* L, const OverloadSet& getter, engine::Object* target) {
     PushSelf(L, target);
     CallThunk(L, getter, 1, 1);
+}
+
+namespace {
+// The elements live in a table of the registry, indices 1..n.
+class ValueList final : public ArraySource {
+public:
+    ValueList(lua_State* L, int ref, size_t n) : L_(L), ref_(ref), n_(n) {}
+    ~ValueList() override { luaL_unref(L_, LUA_REGISTRYINDEX, ref_); }
+    size_t length() const override { return n_; }
+    void PushElement(lua_State* L, size_t i) const override {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+        lua_rawgeti(L, -1, static_cast<int>(i + 1));
+        lua_remove(L, -2);
+    }
+    void StoreElement(lua_State* L, size_t i, int idx) override {
+        int abs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+        lua_pushvalue(L, abs);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+        lua_pop(L, 1);
+    }
+    const void* storage() const override { return this; }
+
+private:
+    lua_State* L_;
+    int ref_;
+    size_t n_;
+};
+}  // namespace
+
+void ToValueList(lua_State* L, size_t n) {
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    PushArray(L, std::make_shared<ValueList>(L, ref, n));
 }
 
 const std::vector<std::string>& TransformPropertyOrder() {

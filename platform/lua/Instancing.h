@@ -42,6 +42,11 @@ void PushObject(lua_State* L, engine::Object* obj);
 // Pushes target's property read through getter.
 void ReadProperty(lua_State* L, const OverloadSet& getter, engine::Object* target);
 
+// Replaces the table at the top of the stack, holding a list's elements at 1..n (nil
+// holes allowed), by an array object of exactly n elements for a list setter (the
+// table alone would lose its holes).
+void ToValueList(lua_State* L, size_t n);
+
 // The transform values copied by clones and set by a prefab's transform block, in
 // the order they must be written (rect values before the position they shift).
 const std::vector<std::string>& TransformPropertyOrder();

@@ -127,7 +127,7 @@ private:
             lua_replace(L_, idx);
         } else if (ArraySource* a = ToArray(L_, idx)) {
             // A list field reads as an array object over the original's storage: the
-            // copy gets a sequence table of its elements, remapped.
+            // copy gets a list of its own, elements remapped.
             size_t n = a->length();
             lua_createtable(L_, static_cast<int>(n), 0);
             for (size_t k = 0; k < n; ++k) {
@@ -135,6 +135,7 @@ private:
                 Remap(lua_gettop(L_));
                 lua_rawseti(L_, -2, static_cast<int>(k + 1));
             }
+            ToValueList(L_, n);
             lua_replace(L_, idx);
         }
     }

@@ -76,7 +76,7 @@ TEST_F(ObjectClonerTest, DeepCopiesWithReferencesRemappedInsideTheCopy) {
     la->m_Tag = "first";
     la->m_Next = lb;
     la->m_Outside = outside;
-    la->m_Targets = {b->transform(), outside->transform()};
+    la->m_Targets = {b->transform(), outside->transform(), nullptr};
     la->notSerialized = 9;
     lb->m_Next = la;
     lb->set_enabled(false);
@@ -100,7 +100,8 @@ TEST_F(ObjectClonerTest, DeepCopiesWithReferencesRemappedInsideTheCopy) {
     EXPECT_EQ(ca_link->m_Next.get(), cb_link);     // inside: remapped
     EXPECT_EQ(cb_link->m_Next.get(), ca_link);
     EXPECT_EQ(ca_link->m_Outside.get(), outside);  // outside: kept
-    ASSERT_EQ(ca_link->m_Targets.size(), 2u);
+    ASSERT_EQ(ca_link->m_Targets.size(), 3u);  // the empty slot is kept
+    EXPECT_EQ(ca_link->m_Targets[2].get(), nullptr);
     EXPECT_EQ(ca_link->m_Targets[0].get(), cb->transform());
     EXPECT_EQ(ca_link->m_Targets[1].get(), outside->transform());
     EXPECT_EQ(ca_link->notSerialized, 0);
