@@ -82,20 +82,20 @@ void ReadProperty(lua_State* L, const OverloadSet& getter, engine::Object* targe
 }
 
 namespace {
-// The elements live in a table of the registry, indices 1..n.
+// The elements live in a table held by reference, indices 1..n (the reference goes
+// with its environment, whichever thread of it made the list).
 class ValueList final : public ArraySource {
 public:
-    ValueList(lua_State* L, int ref, size_t n) : L_(L), ref_(ref), n_(n) {}
-    ~ValueList() override { luaL_unref(L_, LUA_REGISTRYINDEX, ref_); }
-    size_t length() const override { return n_; }
+    ValueList(Ref table, size_t n) : table_(std::move(table)), n_(n) {}
+    size_t length() const override { return table_.valid() ? n_ : 0; }
     void PushElement(lua_State* L, size_t i) const override {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+        table_.Push(L);
         lua_rawgeti(L, -1, static_cast<int>(i + 1));
         lua_remove(L, -2);
     }
     void StoreElement(lua_State* L, size_t i, int idx) override {
         int abs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+        table_.Push(L);
         lua_pushvalue(L, abs);
         lua_rawseti(L, -2, static_cast<int>(i + 1));
         lua_pop(L, 1);
@@ -103,15 +103,15 @@ public:
     const void* storage() const override { return this; }
 
 private:
-    lua_State* L_;
-    int ref_;
+    Ref table_;
     size_t n_;
 };
 }  // namespace
 
 void ToValueList(lua_State* L, size_t n) {
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    PushArray(L, std::make_shared<ValueList>(L, ref, n));
+    auto list = std::make_shared<ValueList>(Ref(CoreOf(L), L, -1), n);
+    lua_pop(L, 1);
+    PushArray(L, std::move(list));
 }
 
 const std::vector<std::string>& TransformPropertyOrder() {
