@@ -45,7 +45,7 @@ std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Obje
 std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls);
 
 // True when loads hand out another object than stored itself (textures, sprites,
-// shaders, materials, prefabs).
+// shaders, materials, compute shaders, prefabs).
 bool HasLiveForm(const engine::Object& stored);
 
 // The stored asset a project file's bytes make under that type; null, with an error
