@@ -7,6 +7,7 @@
 #include "host/lua/RegisterLua.h"
 #include "host/net/RegisterLua.h"
 #include "host/util/RegisterLua.h"
+#include "platform/assets/RegisterLua.h"
 #include "platform/canvas/RegisterLua.h"
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Registry.h"
@@ -33,6 +34,7 @@ void RegisterAllLua() {
     done = true;
     auto& r = lua::Registry::Get();
     lua::RegisterEngineLua(r);
+    engine::RegisterAssetsLua(r);
     engine::tween::RegisterMotionLua(r);
     engine::RegisterRenderLua(r);
     engine::RegisterCanvasLua(r);

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -9,9 +10,12 @@
 #include "host/util/LogUtil.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/DescribedAsset.h"
+#include "platform/assets/PrefabAsset.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/TextureAsset.h"
 #include "platform/render/ComputeShader.h"
+#include "platform/core/GameObject.h"
+#include "platform/lua/Registry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
@@ -99,8 +103,8 @@ std::shared_ptr<engine::Texture2D> ToTexture(const engine::TextureAsset& t) {
     return tex;
 }
 
-std::shared_ptr<engine::Texture2D> Texture(const std::string& path, const TextureResolver& resolve) {
-    auto tex = resolve ? resolve(path) : nullptr;
+std::shared_ptr<engine::Texture2D> Texture(const std::string& path, const AssetResolver& resolve) {
+    auto tex = std::dynamic_pointer_cast<engine::Texture2D>(resolve ? resolve(path, engine::AssetType::Texture) : nullptr);
     if (!tex) throw BuildError("texture " + path + " does not load");
     return tex;
 }
@@ -142,7 +146,7 @@ std::shared_ptr<engine::Object> BuildComputeShader(const Value& d, const std::st
     return cs;
 }
 
-std::shared_ptr<engine::Object> BuildSprite(const Value& d, const std::string& name, const TextureResolver& resolve) {
+std::shared_ptr<engine::Object> BuildSprite(const Value& d, const std::string& name, const AssetResolver& resolve) {
     auto tex = Texture(RequiredString(d, "texture"), resolve);
     engine::Rect rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
     if (auto r = OptionalNumbers(d, "rect", 4)) rect = engine::Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
@@ -162,7 +166,7 @@ std::shared_ptr<engine::Object> BuildSprite(const Value& d, const std::string& n
     return s;
 }
 
-std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string& name, const TextureResolver& resolve) {
+std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string& name, const AssetResolver& resolve) {
     auto m = std::make_shared<engine::Material>(ShaderNamed(RequiredString(d, "shader"), std::nullopt));
     m->name = name;
     if (auto q = OptionalInt(d, "renderQueue")) m->set_renderQueue(*q);
@@ -193,7 +197,22 @@ std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string&
     return m;
 }
 
-std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a, const TextureResolver& resolve) {
+std::shared_ptr<engine::Object> BuildPrefab(const engine::DescribedAsset& a, const AssetResolver& resolve) {
+    // A prefab naming itself, directly or through others, would load forever.
+    thread_local std::vector<std::string> compiling;
+    if (std::find(compiling.begin(), compiling.end(), a.assetPath()) != compiling.end())
+        throw BuildError("prefab " + a.assetPath() + " refers to itself");
+    compiling.push_back(a.assetPath());
+    struct Pop {
+        ~Pop() { compiling.pop_back(); }
+    } pop;
+    return engine::PrefabAsset::Load(a.assetPath(), a.json(), [&resolve](const std::string& path, const lua::ClassInfo& wanted) {
+        return resolve ? resolve(path, AssetTypeForClass(&wanted).value_or(engine::AssetType::Any)) : nullptr;
+    });
+}
+
+std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a, const AssetResolver& resolve) {
+    if (a.assetType() == engine::AssetType::Prefab) return BuildPrefab(a, resolve);
     rapidjson::Document d;
     const std::string jsonError = engine::ParseJson(a.json(), d);
     if (!jsonError.empty() || !d.IsObject()) throw BuildError("description is not a JSON object");
@@ -208,8 +227,7 @@ std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a,
 
 }  // namespace
 
-std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Object>& stored,
-                                              const TextureResolver& resolveTexture) {
+std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Object>& stored, const AssetResolver& resolve) {
     if (auto* t = dynamic_cast<engine::TextureAsset*>(stored.get())) {
         try {
             return ToTexture(*t);
@@ -221,7 +239,7 @@ std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Obje
     auto* d = dynamic_cast<engine::DescribedAsset*>(stored.get());
     if (d && HasLiveForm(*d)) {
         try {
-            return FromDescription(*d, resolveTexture);
+            return FromDescription(*d, resolve);
         } catch (const std::exception& e) {
             LogUtil::Error("Could not build asset " + d->assetPath() + ": " + e.what());
             return nullptr;
@@ -233,7 +251,28 @@ std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Obje
 bool HasLiveForm(const engine::Object& stored) {
     if (dynamic_cast<const engine::TextureAsset*>(&stored)) return true;
     auto* d = dynamic_cast<const engine::DescribedAsset*>(&stored);
-    return d && d->assetType() != engine::AssetType::Prefab;
+    if (!d) return false;
+    switch (d->assetType()) {
+        case engine::AssetType::Sprite:
+        case engine::AssetType::Shader:
+        case engine::AssetType::Material:
+        case engine::AssetType::ComputeShader:
+        case engine::AssetType::Prefab: return true;
+        default: return false;  // handed out as their descriptions (animation assets)
+    }
+}
+
+std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls) {
+    using engine::AssetType;
+    if (!cls) return AssetType::Any;
+    if (cls == &lua::ClassOf<engine::TextAsset>()) return AssetType::Text;
+    if (cls == &lua::ClassOf<engine::Texture2D>() || cls == &lua::ClassOf<engine::Texture>()) return AssetType::Texture;
+    if (cls == &lua::ClassOf<engine::Sprite>()) return AssetType::Sprite;
+    if (cls == &lua::ClassOf<engine::Shader>()) return AssetType::Shader;
+    if (cls == &lua::ClassOf<engine::Material>()) return AssetType::Material;
+    if (cls == &lua::ClassOf<engine::GameObject>() || cls->IsA(&lua::ClassOf<engine::Prefab>())) return AssetType::Prefab;
+    if (cls == &lua::ClassOf<engine::Object>()) return AssetType::Any;
+    return std::nullopt;
 }
 
 std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, engine::AssetType type, std::string bytes) {

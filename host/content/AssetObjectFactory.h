@@ -1,7 +1,9 @@
 #pragma once
 // The engine objects that asset loads hand out, made from the assets a bundle (or,
 // in the development mode, a project file) stores:
-//   text, manifests, prefabs  as stored (TextAsset, AssetBundleManifest, DescribedAsset)
+//   text, manifests           as stored (TextAsset, AssetBundleManifest)
+//   prefabs                   PrefabAsset, compiled against the exposed classes with
+//                             the assets it names loaded (docs/prefab.md)
 //   textures                  Texture2D
 //   shaders   {"name": "Custom/UI/InnerShadow", "renderQueue": 2000}
 //             the live shader of that name, else a new one
@@ -23,21 +25,27 @@
 
 namespace engine {
 class Object;
-class Texture2D;
 }  // namespace engine
+
+namespace lua {
+struct ClassInfo;
+}
 
 namespace Corvina {
 
-// Loads the texture a description names by its asset path (null when there is none).
-using TextureResolver = std::function<std::shared_ptr<engine::Texture2D>(const std::string& assetPath)>;
+// Loads an asset a description names by its asset path and type (null when there is none).
+using AssetResolver = std::function<std::shared_ptr<engine::Object>(const std::string& assetPath, engine::AssetType type)>;
 
 // The object a load hands out for stored (null stays null). Null, with an error line,
-// when a description is malformed or names a texture that does not load.
-std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Object>& stored,
-                                              const TextureResolver& resolveTexture);
+// when a description is malformed or names an asset that does not load.
+std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Object>& stored, const AssetResolver& resolve);
+
+// The stored asset type loads of an exposed class ask for (Engine.Sprite: Sprite,
+// Engine.GameObject: Prefab, Engine.Object: Any); nothing for classes that are no asset.
+std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls);
 
 // True when loads hand out another object than stored itself (textures, sprites,
-// shaders, materials).
+// shaders, materials, compute shaders, prefabs).
 bool HasLiveForm(const engine::Object& stored);
 
 // The stored asset a project file's bytes make under that type; null, with an error

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "host/content/AssetObjectFactory.h"
 #include "host/content/AssetsManager.h"
 #include "host/content/FileDownloadHandler.h"
 #include "platform/assets/TextAsset.h"
@@ -22,14 +23,7 @@ engine::AssetType TypeOfClass(const lua::Table& type) {
     type.Push(L);
     const lua::ClassInfo* cls = lua::ClassOfTable(L, -1);
     lua_pop(L, 1);
-    using engine::AssetType;
-    if (cls == &lua::ClassOf<engine::TextAsset>()) return AssetType::Text;
-    if (cls == &lua::ClassOf<engine::Texture2D>() || cls == &lua::ClassOf<engine::Texture>()) return AssetType::Texture;
-    if (cls == &lua::ClassOf<engine::Sprite>()) return AssetType::Sprite;
-    if (cls == &lua::ClassOf<engine::Shader>()) return AssetType::Shader;
-    if (cls == &lua::ClassOf<engine::Material>()) return AssetType::Material;
-    if (cls == &lua::ClassOf<engine::GameObject>()) return AssetType::Prefab;
-    if (cls == &lua::ClassOf<engine::Object>()) return AssetType::Any;
+    if (auto t = AssetTypeForClass(cls); cls && t) return *t;
     throw std::invalid_argument("LoadAsset: " + (cls ? cls->fullName : std::string("the type argument")) +
                                 " is no asset type");
 }

@@ -171,7 +171,7 @@ std::shared_ptr<engine::Object> DeviceAssetLoader::LiveObject(const std::string&
         auto it = entry->liveObjects.find(key);
         if (it != entry->liveObjects.end() && !it->second->IsDestroyed()) return it->second;
     }
-    auto live = MakeLiveAsset(stored, [this](const std::string& path) { return LoadAsset<engine::Texture2D>(path); });
+    auto live = MakeLiveAsset(stored, [this](const std::string& path, engine::AssetType t) { return LoadAsset(path, t); });
     // Looked up again: the texture loads above may have changed the cache.
     if (BundleCache* entry = _cache->FindBundle(bundleName); entry && live) entry->liveObjects[key] = live;
     return live;

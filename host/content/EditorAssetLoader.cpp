@@ -47,7 +47,7 @@ std::shared_ptr<engine::Object> EditorAssetLoader::LoadAsset(const std::string& 
     }
     auto asset = MakeStoredAsset(assetPath, stored, bytes.str());
     if (!asset) return nullptr;
-    auto live = MakeLiveAsset(asset, [this](const std::string& path) { return LoadAsset<engine::Texture2D>(path); });
+    auto live = MakeLiveAsset(asset, [this](const std::string& path, engine::AssetType t) { return LoadAsset(path, t); });
     if (live) _loaded[assetPath] = live;
     return live;
 }

@@ -33,7 +33,7 @@ constexpr const char* kDescription = R"({
      "bundles": [
        {"name": "lobby", "dependencies": ["common"], "assets": [
           {"path": "Assets/UI/Lobby/title.txt", "file": "src/title.txt"},
-          {"path": "Assets/UI/Lobby/panel.prefab", "json": {"children": ["a", "b"]}}]},
+          {"path": "Assets/UI/Lobby/panel.prefab", "json": {"name": "Panel", "children": [{"name": "a"}]}}]},
        {"name": "common", "dependencies": ["fonts"], "assets": [{"path": "Assets/UI/Common/c.txt", "text": "common"}]},
        {"name": "fonts", "assets": [{"path": "Assets/Fonts/f.bytes", "text": "font"}]}],
      "files": [{"name": "intro.json", "file": "src/intro.json"}]},
@@ -55,7 +55,7 @@ TEST(AssetBundleBuilder, WritesBundlesIndexesManifestsAndFileLists) {
     EXPECT_EQ(lobby->LoadAsset<TextAsset>("Assets/UI/Lobby/title.txt")->text(), "Welcome");
     auto prefab = std::dynamic_pointer_cast<DescribedAsset>(lobby->LoadAsset("Assets/UI/Lobby/panel.prefab", AssetType::Prefab));
     ASSERT_TRUE(prefab);
-    EXPECT_EQ(prefab->json(), R"({"children":["a","b"]})");
+    EXPECT_EQ(prefab->json(), R"({"name":"Panel","children":[{"name":"a"}]})");
 
     auto manifestBundle = AssetBundle::LoadFromFile(out / "machine_bundle_info");
     ASSERT_TRUE(manifestBundle);
@@ -104,6 +104,9 @@ TEST(AssetBundleBuilder, RefusesBadDescriptions) {
         {"file name with slash", group("[]", R"([{"name":"d/e.txt","file":"x"}])")},
         {"file name without dot", group("[]", R"([{"name":"plain","file":"x"}])")},
         {"name used twice", group(R"([{"name":"m","assets":[]}])")},
+        {"prefab without a name", group(R"([{"name":"a","assets":[{"path":"p.prefab","json":{"children":[]}}]}])")},
+        {"prefab with a dangling reference",
+         group(R"([{"name":"a","assets":[{"path":"p.prefab","json":{"name":"P","components":[{"type":"T","fields":{"m_X":{"ref":"nope"}}}]}}]}])")},
     };
     for (const auto& [what, json] : cases) {
         std::string error;

@@ -58,6 +58,8 @@ void RegisterCanvasLua(lua::Registry& r) {
     r.Class<Graphic, Behaviour>("Engine.UI.Graphic")
         .Property("color", &Graphic::color, &Graphic::set_color)
         .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
+        .Property("m_Color", &Graphic::color, &Graphic::set_color)
+        .Property("m_RaycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
         .Property("material", [](Graphic& g) { return g.material().get(); },
                   [](Graphic& g, Material* m) { g.set_material(SharedFrom(m)); })
         .Property("mainTexture", [](Graphic& g) { return g.mainTexture().get(); })
@@ -77,9 +79,13 @@ void RegisterCanvasLua(lua::Registry& r) {
                   [](Image& i, Sprite* s) { i.set_overrideSprite(SharedFrom(s)); })
         .Property("type", &Image::type, &Image::set_type)
         .Property("preserveAspect", &Image::preserveAspect, &Image::set_preserveAspect)
+        .Property("m_Sprite", [](Image& i) { return i.sprite().get(); },
+                  [](Image& i, Sprite* s) { i.set_sprite(SharedFrom(s)); })
+        .Property("m_Type", &Image::type, &Image::set_type)
+        .Property("m_PreserveAspect", &Image::preserveAspect, &Image::set_preserveAspect)
         .Property("pixelsPerUnit", &Image::pixelsPerUnit)
         .Method("SetNativeSize", &Image::SetNativeSize);
-    r.Enum("Engine.UI.Image.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+    r.Enum<Image::Type>("Engine.UI.Image.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
     r.Class<RawImage, MaskableGraphic>("Engine.UI.RawImage")
         .Property("texture", [](RawImage& i) { return i.texture().get(); },
                   [](RawImage& i, Texture* t) { i.set_texture(SharedFrom(t)); })
@@ -87,11 +93,15 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Method("SetNativeSize", &RawImage::SetNativeSize);
     r.Class<Text, MaskableGraphic>("Engine.UI.Text")
         .Property("text", [](Text& t) { return t.text(); }, [](Text& t, std::string s) { t.set_text(std::move(s)); })
-        .Property("fontSize", &Text::fontSize, &Text::set_fontSize);
+        .Property("fontSize", &Text::fontSize, &Text::set_fontSize)
+        .Property("m_Text", [](Text& t) { return t.text(); }, [](Text& t, std::string s) { t.set_text(std::move(s)); })
+        .Property("m_FontSize", &Text::fontSize, &Text::set_fontSize);
 
     r.Class<Selectable, Behaviour>("Engine.UI.Selectable")
         .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
         .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
+        .Property("m_Interactable", &Selectable::interactable, &Selectable::set_interactable)
+        .Property("m_TargetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
         .Method("IsInteractable", &Selectable::IsInteractable);
     r.Class<Button, Selectable>("Engine.UI.Button").Property("onClick", [](Button& b) { return b.onClick(); });
     ExposeEvent<Button::ButtonClickedEvent>(r, "Engine.UI.Button.ButtonClickedEvent");

@@ -19,6 +19,10 @@ public:
     // The application's package identifier.
     static const std::string& identifier() { return identifier_; }
 
+    // True in the running host (it has no edit mode); tools that only read content set it false.
+    static bool isPlaying() { return isPlaying_; }
+    static void set_isPlaying(bool playing) { isPlaying_ = playing; }
+
     static int targetFrameRate() { return targetFrameRate_; }
     static void set_targetFrameRate(int fps) { targetFrameRate_ = fps; }
 
@@ -36,6 +40,7 @@ private:
     static inline std::string version_ = "5.8.0";
     static inline std::string identifier_ = "com.corvina.free.slots.casino.gp";
     static inline int targetFrameRate_ = -1;
+    static inline bool isPlaying_ = true;
 };
 
 }  // namespace engine

@@ -76,6 +76,15 @@ public:
             if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // This object first, then each parent; inactive objects only with includeInactive.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* g = this; g; g = g->parent_) {
+            if (!includeInactive && !g->activeInHierarchy()) continue;
+            if (auto* t = g->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;

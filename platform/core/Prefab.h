@@ -15,7 +15,10 @@ public:
     using Builder = std::function<GameObject*(GameObject* parent)>;
     explicit Prefab(std::string n, Builder b) : build_(std::move(b)) { name = std::move(n); }
     // Builds a new instance under parent (null = scene root). Never null unless the builder fails.
-    GameObject* Instantiate(GameObject* parent = nullptr) const;
+    virtual GameObject* Instantiate(GameObject* parent = nullptr) const;
+
+protected:
+    explicit Prefab(std::string n) { name = std::move(n); }
 
 private:
     Builder build_;

@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/DestroyQueue.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     auto roots = old->roots();
     for (auto& r : roots) DestroyQueue::DestroyNow(r.get());
     it->second(*s.active);
+    Time::MarkLevelLoaded();
 }
 
 void SceneManager::ProcessPendingLoad() {

@@ -33,6 +33,7 @@ void Time::BeginFrame(double realNow, double startReal) {
 
 void Time::Reset() {
     time_ = unscaledTime_ = 0;
+    levelLoadTime_ = 0;
     deltaTime_ = unscaledDeltaTime_ = 0;
     frameCount_ = 0;
     timeScale_ = 1.0f;

@@ -6,6 +6,8 @@ namespace engine {
 class Time {
 public:
     static double time() { return time_; }                        // scaled game time since start
+    // Scaled game time since the last scene load finished.
+    static double timeSinceLevelLoad() { return time_ - levelLoadTime_; }
     static double unscaledTime() { return unscaledTime_; }
     static float deltaTime() { return deltaTime_; }                // scaled
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
@@ -19,9 +21,12 @@ public:
     // Set by the player loop.
     static void BeginFrame(double realNow, double startReal);
     static void Reset();
+    // Set by the scene manager when a scene has been loaded.
+    static void MarkLevelLoaded() { levelLoadTime_ = time_; }
 
 private:
     static inline double time_ = 0, unscaledTime_ = 0;
+    static inline double levelLoadTime_ = 0;
     static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     static inline long long frameCount_ = 0;
     static inline float timeScale_ = 1.0f;

@@ -15,6 +15,22 @@ void Transform::set_position(const Vector3& world) {
     localPosition = p ? p->worldToLocalMatrix().MultiplyPoint3x4(world) : world;
 }
 
+Quaternion Transform::rotation() const {
+    Quaternion q = localRotation;
+    for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation * q;
+    return q;
+}
+
+void Transform::set_rotation(const Quaternion& world) {
+    Transform* p = parent();
+    localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    Matrix4x4 m = Matrix4x4::Rotate(Quaternion::Inverse(rotation())) * localToWorldMatrix();
+    return {m(0, 0), m(1, 1), m(2, 2)};
+}
+
 Transform* Transform::parent() const {
     auto* go = gameObject();
     return go && go->parent() ? go->parent()->transform() : nullptr;

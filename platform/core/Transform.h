@@ -19,6 +19,17 @@ public:
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 position() const { return localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()); }
     void set_position(const Vector3& world);
+    // World rotation: the parents' rotations times localRotation.
+    Quaternion rotation() const;
+    void set_rotation(const Quaternion& world);
+    // Rotations as Euler angles in degrees, each in [0, 360).
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(const Vector3& degrees) { set_rotation(Quaternion::Euler(degrees)); }
+    Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void set_localEulerAngles(const Vector3& degrees) { localRotation = Quaternion::Euler(degrees); }
+    // The world scale as the diagonal of the world matrix with its rotation taken
+    // out; exact without skew (a non-uniformly scaled, rotated parent makes it lossy).
+    Vector3 lossyScale() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 

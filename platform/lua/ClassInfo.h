@@ -11,9 +11,37 @@
 
 #include "platform/core/Object.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace lua {
 
 struct ClassInfo;
+
+// What a property setter takes, so editor values (prefab fields) can be checked and
+// converted without Lua: the kind, and for enums, value types and objects the C++ type.
+enum class ValueKind : unsigned char {
+    Other,    // not settable from editor values (tables, functions, raw host objects)
+    Bool,
+    Integer,  // range in minInt..maxInt
+    Number,
+    String,
+    Enum,     // integers; member names when the enum is registered with its type
+    Value,    // an exposed value type (vectors, colours, curves, records)
+    Object,   // an engine object (asset or scene object), by pointer or handle
+    Shared,   // a shared host record (std::shared_ptr of an exposed class)
+    Array,    // std::vector of element
+};
+struct TypeDesc {
+    ValueKind kind = ValueKind::Other;
+    std::type_index type = typeid(void);          // Enum, Value, Object, Shared: the C++ type
+    const ClassInfo* (*cls)() = nullptr;          // Value, Object, Shared: its exposed class
+    const TypeDesc* element = nullptr;            // Array
+    double minInt = 0, maxInt = 0;                // Integer
+    // Shared: a new default record for keep (null when it has no default constructor).
+    void* (*makeShared)(std::shared_ptr<void>& keep) = nullptr;
+};
 
 // One exposed callable (a method, a static, a getter or setter) with its overloads.
 struct Callable {
@@ -28,6 +56,7 @@ struct Callable {
 struct OverloadSet {
     std::string qualifiedName;  // "Corvina.NetworkEx.HttpClient.Request"
     bool instance = false;      // first Lua argument is self
+    const TypeDesc* valueType = nullptr;  // setters: what they take
     std::vector<std::unique_ptr<Callable>> overloads;
 };
 
@@ -52,17 +81,22 @@ struct ClassInfo {
     size_t valueAlign = alignof(std::max_align_t);
     void (*copyValue)(void* dst, const void* src) = nullptr;
     void (*destroyValue)(void*) = nullptr;
+    void (*constructValue)(void* dst) = nullptr;  // Value kind with a default constructor
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> methods;        // instance
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> statics;
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> getters;        // instance properties
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> setters;
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticGetters;
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticSetters;
+    std::vector<std::string> setterOrder;  // property setters in exposure order
     std::vector<std::pair<std::string, long long>> enumValues;
     bool isEnum = false;
     // Engine object classes: type test, and for components a factory (AddComponent from Lua).
     bool (*isInstance)(const engine::Object*) = nullptr;
     engine::Object* (*addComponent)(void* gameObject) = nullptr;
+    // Objects Engine.Object.Instantiate builds in their own way (loaded prefabs): a new
+    // instance under parent (null: the scene root); throws on failure.
+    engine::Object* (*instantiate)(lua_State* L, engine::Object* original, engine::GameObject* parent) = nullptr;
 
     bool IsA(const ClassInfo* other) const {
         for (const ClassInfo* c = this; c; c = c->base)

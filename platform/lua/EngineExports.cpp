@@ -5,14 +5,19 @@
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/lua/Instancing.h"
 #include "platform/lua/LuaRoutine.h"
 #include "platform/math/Vector2Int.h"
+#include "platform/lua/ObjectCloner.h"
 #include "platform/lua/Registry.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/math/Gradient.h"
 
 namespace lua {
 
@@ -35,6 +40,86 @@ int AddComponentLua(lua_State* L, int first) {
     if (!cls || !cls->addComponent) return luaL_error(L, "AddComponent: argument #1 is not a component class");
     engine::Object* c = static_cast<engine::Object*>(cls->addComponent(go));
     PushBox(L, cls, BoxKind::Object, c, c->weak_from_this());
+    return 1;
+}
+
+// The game object a GameObject or Component box stands for, or null.
+GameObject* OwnerAt(lua_State* L, int idx) {
+    Box* b = ToBox(L, idx);
+    if (!b || b->kind != BoxKind::Object) return nullptr;
+    auto s = b->obj.lock();
+    if (!s || s->IsDestroyed()) return nullptr;
+    if (auto* g = dynamic_cast<GameObject*>(s.get())) return g;
+    if (auto* c = dynamic_cast<engine::Component*>(s.get())) return c->gameObject();
+    return nullptr;
+}
+
+// Engine.Object.Instantiate(original [, parent]): a clone of a game object (or of a
+// component's object, returning the copy's matching component), or a new instance
+// of a prefab, under parent (a Transform or GameObject; nil: the scene root).
+int InstantiateLua(lua_State* L, int first) {
+    Box* b = ToBox(L, first);
+    auto original = b && b->kind == BoxKind::Object ? b->obj.lock() : nullptr;
+    if (!original || original->IsDestroyed()) throw InstanceError("the object to instantiate is null or destroyed");
+    GameObject* parent = lua_isnoneornil(L, first + 1) ? nullptr : OwnerAt(L, first + 1);
+    if (!lua_isnoneornil(L, first + 1) && !parent) throw InstanceError("the parent is no live Transform or GameObject");
+    for (const ClassInfo* c = DynamicClassOf(original.get(), nullptr); c; c = c->base)
+        if (c->instantiate) {
+            PushObject(L, c->instantiate(L, original.get(), parent));
+            return 1;
+        }
+    if (auto* prefab = dynamic_cast<engine::Prefab*>(original.get())) {
+        PushObject(L, prefab->Instantiate(parent));
+        return 1;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(original.get())) {
+        PushObject(L, CloneGameObject(L, go, parent));
+        return 1;
+    }
+    if (auto* comp = dynamic_cast<engine::Component*>(original.get())) {
+        GameObject* owner = comp->gameObject();
+        const auto& from = owner->components();
+        size_t index = 0;
+        while (index < from.size() && from[index].get() != comp) ++index;
+        GameObject* copy = CloneGameObject(L, owner, parent);
+        PushObject(L, index < copy->components().size() ? copy->components()[index].get() : nullptr);
+        return 1;
+    }
+    throw InstanceError("a " + DynamicClassOf(original.get(), &ClassOf<engine::Object>())->fullName +
+                        " cannot be instantiated");
+}
+
+// Engine.Object.FindObjectOfType(Class [, includeInactive]).
+int FindObjectOfTypeLua(lua_State* L, int first) {
+    const ClassInfo* cls = ClassOfTable(L, first);
+    if (!cls || !cls->isInstance) return luaL_error(L, "FindObjectOfType: argument #1 is not an engine object class");
+    bool inactive = lua_toboolean(L, first + 1);
+    engine::Object* found = nullptr;
+    engine::ForEachSceneObject(
+        [&](GameObject* go) {
+            if (cls->isInstance(go)) found = go;
+            for (auto& c : go->components())
+                if (!found && !c->IsDestroyRequested() && cls->isInstance(c.get())) found = c.get();
+            return found != nullptr;
+        },
+        inactive);
+    PushObject(L, found);
+    return 1;
+}
+
+// obj:GetComponentInParent(Class [, includeInactive]).
+int GetComponentInParentLua(lua_State* L, int first) {
+    const ClassInfo* cls = ClassOfTable(L, first);
+    bool inactive = lua_toboolean(L, first + 1);
+    for (GameObject* go = OwnerAt(L, first - 1); go && cls && cls->isInstance; go = go->parent()) {
+        if (!inactive && !go->activeInHierarchy()) continue;
+        for (auto& c : go->components())
+            if (!c->IsDestroyRequested() && cls->isInstance(c.get())) {
+                PushObject(L, c.get());
+                return 1;
+            }
+    }
+    lua_pushnil(L);
     return 1;
 }
 
@@ -68,6 +153,8 @@ void RegisterEngineLua(Registry& r) {
         .Property("name", [](engine::Object& o) { return o.name; }, [](engine::Object& o, std::string n) { o.name = n; })
         .Method("GetInstanceID", &engine::Object::GetInstanceID)
         .Static("Destroy", [](engine::Object* o) { engine::Object::Destroy(o); })
+        .RawStatic("Instantiate", &InstantiateLua)
+        .RawStatic("FindObjectOfType", &FindObjectOfTypeLua)
         .Static("IsNull", [](std::optional<engine::Object*> o) { return !o || !*o || (*o)->IsDestroyRequested(); });
     r.Class<GameObject, engine::Object>("Engine.GameObject")
         .Static("New", [](std::string name) { return GameObject::Create(name); })
@@ -79,10 +166,12 @@ void RegisterEngineLua(Registry& r) {
         .Property("gameObject", [](GameObject& g) { return &g; })
         .RawMethod("AddComponent", &AddComponentLua)
         .RawMethod("GetComponent", &GetComponentLua<false>)
-        .RawMethod("GetComponentInChildren", &GetComponentLua<true>);
+        .RawMethod("GetComponentInChildren", &GetComponentLua<true>)
+        .RawMethod("GetComponentInParent", &GetComponentInParentLua);
     r.Class<engine::Component, engine::Object>("Engine.Component")
         .RawMethod("GetComponent", &GetComponentLua<false>)
         .RawMethod("GetComponentInChildren", &GetComponentLua<true>)
+        .RawMethod("GetComponentInParent", &GetComponentInParentLua)
         .Property("gameObject", [](engine::Component& c) { return c.gameObject(); })
         .Property("transform", [](engine::Component& c) { return c.transform(); });
     r.Class<engine::Behaviour, engine::Component>("Engine.Behaviour")
@@ -104,7 +193,11 @@ void RegisterEngineLua(Registry& r) {
         .Field("localScale", &engine::Transform::localScale)
         .Field("localRotation", &engine::Transform::localRotation)
         .Property("position", [](engine::Transform& t) { return t.position(); },
-                  [](engine::Transform& t, engine::Vector3 p) { t.set_position(p); });
+                  [](engine::Transform& t, engine::Vector3 p) { t.set_position(p); })
+        .Property("rotation", &engine::Transform::rotation, &engine::Transform::set_rotation)
+        .Property("eulerAngles", &engine::Transform::eulerAngles, &engine::Transform::set_eulerAngles)
+        .Property("localEulerAngles", &engine::Transform::localEulerAngles, &engine::Transform::set_localEulerAngles)
+        .Property("lossyScale", &engine::Transform::lossyScale);
 
     r.Value<engine::Vector2>("Engine.Vector2")
         .Static("New", [](float x, float y) { return engine::Vector2(x, y); })
@@ -119,6 +212,29 @@ void RegisterEngineLua(Registry& r) {
         .Field("x", &engine::Vector3::x)
         .Field("y", &engine::Vector3::y)
         .Field("z", &engine::Vector3::z);
+    r.Value<engine::Vector4>("Engine.Vector4")
+        .Static("New", [](float x, float y, float z, float w) { return engine::Vector4(x, y, z, w); }, Defaults{0, 0})
+        .Field("x", &engine::Vector4::x)
+        .Field("y", &engine::Vector4::y)
+        .Field("z", &engine::Vector4::z)
+        .Field("w", &engine::Vector4::w);
+    r.Value<engine::Color32>("Engine.Color32")
+        .Static("New", [](uint8_t cr, uint8_t cg, uint8_t cb, uint8_t ca) { return engine::Color32(cr, cg, cb, ca); })
+        .Field("r", &engine::Color32::r)
+        .Field("g", &engine::Color32::g)
+        .Field("b", &engine::Color32::b)
+        .Field("a", &engine::Color32::a);
+    // A value when a field holds it by value; curves held by the host are reached in place.
+    r.Value<engine::AnimationCurve>("Engine.AnimationCurve")
+        .Method("Evaluate", &engine::AnimationCurve::Evaluate)
+        .Method("AddKey", [](engine::AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
+        .Method("RemoveKey", &engine::AnimationCurve::RemoveKey)
+        .Property("length", [](engine::AnimationCurve& c) { return c.length(); })
+        .Field("preWrapMode", &engine::AnimationCurve::preWrapMode)
+        .Field("postWrapMode", &engine::AnimationCurve::postWrapMode);
+    r.Value<engine::Gradient>("Engine.Gradient").Method("Evaluate", &engine::Gradient::Evaluate);
+    r.Enum<engine::WrapMode>("Engine.WrapMode",
+                             {{"Default", 0}, {"Once", 1}, {"Clamp", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8}});
     r.Value<engine::Quaternion>("Engine.Quaternion")
         .Static("Euler", [](float x, float y, float z) { return engine::Quaternion::Euler(x, y, z); })
         .Field("x", &engine::Quaternion::x)
@@ -131,17 +247,6 @@ void RegisterEngineLua(Registry& r) {
         .Field("g", &engine::Color::g)
         .Field("b", &engine::Color::b)
         .Field("a", &engine::Color::a);
-    r.Class<engine::AnimationCurve>("Engine.AnimationCurve")
-        .Method("Evaluate", &engine::AnimationCurve::Evaluate)
-        .Method("AddKey", [](engine::AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
-        .Method("RemoveKey", &engine::AnimationCurve::RemoveKey)
-        .Property("length", [](engine::AnimationCurve& c) { return c.length(); });
-    r.Value<engine::Color32>("Engine.Color32")
-        .Static("New", [](uint8_t cr, uint8_t cg, uint8_t cb, uint8_t ca) { return engine::Color32(cr, cg, cb, ca); })
-        .Field("r", &engine::Color32::r)
-        .Field("g", &engine::Color32::g)
-        .Field("b", &engine::Color32::b)
-        .Field("a", &engine::Color32::a);
     r.Value<engine::TimeSpan>("Engine.TimeSpan")
         .Static("FromSeconds", &engine::TimeSpan::FromSeconds)
         .Static("FromMilliseconds", &engine::TimeSpan::FromMilliseconds)
@@ -158,6 +263,7 @@ void RegisterEngineLua(Registry& r) {
 
     r.Class<engine::Time>("Engine.Time")
         .StaticProperty("time", [] { return engine::Time::time(); })
+        .StaticProperty("timeSinceLevelLoad", [] { return engine::Time::timeSinceLevelLoad(); })
         .StaticProperty("unscaledTime", [] { return engine::Time::unscaledTime(); })
         .StaticProperty("deltaTime", [] { return engine::Time::deltaTime(); })
         .StaticProperty("unscaledDeltaTime", [] { return engine::Time::unscaledDeltaTime(); })
@@ -166,6 +272,7 @@ void RegisterEngineLua(Registry& r) {
         .StaticProperty("timeScale", [] { return engine::Time::timeScale(); }, [](float s) { engine::Time::set_timeScale(s); });
     r.Class<engine::Application>("Engine.Application")
         .StaticProperty("platform", [] { return engine::Application::platform(); })
+        .StaticProperty("isPlaying", [] { return engine::Application::isPlaying(); })
         .StaticProperty("persistentDataPath", [] { return engine::Application::persistentDataPath(); })
         .StaticProperty("streamingAssetsPath", [] { return engine::Application::streamingAssetsPath(); })
         .StaticProperty("dataPath", [] { return engine::Application::dataPath(); })

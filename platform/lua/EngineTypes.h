@@ -3,6 +3,8 @@
 #include "platform/core/Routine.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/lua/Stack.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Gradient.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Quaternion.h"
@@ -21,6 +23,8 @@ template <> struct Convert<engine::Quaternion> : ValueConvert<engine::Quaternion
 template <> struct Convert<engine::Color> : ValueConvert<engine::Color> {};
 template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
 template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
+template <> struct Convert<engine::AnimationCurve> : ValueConvert<engine::AnimationCurve> {};
+template <> struct Convert<engine::Gradient> : ValueConvert<engine::Gradient> {};
 template <> struct Convert<engine::RoutineHandle> : ValueConvert<engine::RoutineHandle> {};
 template <> struct Convert<engine::TimeSpan> : ValueConvert<engine::TimeSpan> {};
 

@@ -9,7 +9,9 @@ Registry& Registry::Get() {
 
 void Registry::Name(ClassInfo& info, const std::string& fullName) {
     if (info.fullName.empty()) classes_.push_back(&info);
+    if (!info.fullName.empty() && info.fullName != fullName) byName_.erase(info.fullName);
     info.fullName = fullName;
+    byName_[fullName] = &info;
     auto dot = fullName.rfind('.');
     info.shortName = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
 }
@@ -27,7 +29,18 @@ void Registry::Enum(const std::string& fullName, std::vector<std::pair<std::stri
     info->isEnum = true;
     info->enumValues = std::move(values);
     classes_.push_back(info.get());
+    byName_[fullName] = info.get();
     enums_.push_back(std::move(info));
+}
+
+const ClassInfo* Registry::FindEnum(std::type_index type) const {
+    auto it = enumsByType_.find(type);
+    return it == enumsByType_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* Registry::FindClass(std::string_view fullName) const {
+    auto it = byName_.find(std::string(fullName));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 namespace detail {

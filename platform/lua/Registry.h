@@ -3,7 +3,10 @@
 //   r.Class<HttpClient>("Corvina.NetworkEx.HttpClient")
 //       .Static("Me", &HttpClient::Me)
 //       .Method("Request", &HttpClient::Request, lua::Defaults{lua::nil, lua::nil, 5, 2});
+#include <array>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -183,6 +186,99 @@ private:
 
 int Thunk(lua_State* L);
 
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsHandle : std::false_type {};
+template <class T> struct IsHandle<engine::Handle<T>> : std::true_type { using element_type = T; };
+template <class T> struct IsStdArray : std::false_type {};
+template <class T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <class T> struct IsShared : std::false_type {};
+template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+}  // namespace detail
+
+// What a setter taking T accepts (ValueKind::Other when editor values cannot make one).
+template <class T>
+const TypeDesc& TypeDescOf();
+
+namespace detail {
+template <class B>
+TypeDesc MakeTypeDesc() {
+    TypeDesc d;
+    if constexpr (std::is_same_v<B, bool>) {
+        d.kind = ValueKind::Bool;
+    } else if constexpr (std::is_integral_v<B>) {
+        d.kind = ValueKind::Integer;
+        d.minInt = static_cast<double>(std::numeric_limits<B>::min());
+        d.maxInt = static_cast<double>(std::numeric_limits<B>::max());
+    } else if constexpr (std::is_floating_point_v<B>) {
+        d.kind = ValueKind::Number;
+    } else if constexpr (std::is_enum_v<B>) {
+        d.kind = ValueKind::Enum;
+        d.type = typeid(B);
+    } else if constexpr (std::is_same_v<B, std::string>) {
+        d.kind = ValueKind::String;
+    } else if constexpr (IsOptional<B>::value) {
+        d = TypeDescOf<typename B::value_type>();
+    } else if constexpr (IsVector<B>::value) {
+        if constexpr (!std::is_same_v<typename B::value_type, uint8_t>) {
+            d.kind = ValueKind::Array;
+            d.element = &TypeDescOf<typename B::value_type>();
+        }
+    } else if constexpr (std::is_pointer_v<B>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<B>>;
+        if constexpr (std::is_base_of_v<engine::Object, P>) {
+            d.kind = ValueKind::Object;
+            d.type = typeid(P);
+            d.cls = [] { return static_cast<const ClassInfo*>(&ClassOf<P>()); };
+        }
+    } else if constexpr (IsHandle<B>::value) {
+        d = TypeDescOf<typename IsHandle<B>::element_type*>();
+    } else if constexpr (IsStdArray<B>::value) {
+        d.kind = ValueKind::Array;
+        d.element = &TypeDescOf<typename B::value_type>();
+    } else if constexpr (IsShared<B>::value) {
+        using P = typename B::element_type;
+        if constexpr (IsVector<P>::value) {
+            d = TypeDescOf<P>();
+        } else if constexpr (std::is_class_v<P> && !std::is_base_of_v<engine::Object, P>) {
+            d.kind = ValueKind::Shared;
+            d.type = typeid(P);
+            d.cls = [] { return static_cast<const ClassInfo*>(&ClassOf<P>()); };
+            if constexpr (std::is_default_constructible_v<P>) {
+                d.makeShared = [](std::shared_ptr<void>& keep) -> void* {
+                    auto p = std::make_shared<P>();
+                    keep = p;
+                    return p.get();
+                };
+            }
+        }
+    } else if constexpr (std::is_class_v<B>) {
+        if constexpr (requires { &Convert<B>::Get; }) {
+            if constexpr (std::is_base_of_v<ValueConvert<B>, Convert<B>>) {
+                d.kind = ValueKind::Value;
+                d.type = typeid(B);
+                d.cls = [] { return static_cast<const ClassInfo*>(&ClassOf<B>()); };
+            }
+        }
+    }
+    return d;
+}
+
+// The value parameter of a setter: its last argument.
+template <class F>
+const TypeDesc* SetterValueType() {
+    using Args = typename TraitsOf<F>::Args;
+    constexpr size_t n = std::tuple_size_v<Args>;
+    if constexpr (n == 0) {
+        return nullptr;
+    } else {
+        return &TypeDescOf<Bare<std::tuple_element_t<n - 1, Args>>>();
+    }
+}
+
 // A callable that reads its own arguments (variadic functions): fn(L, first).
 class RawImpl : public Callable {
 public:
@@ -223,6 +319,12 @@ private:
 };
 
 }  // namespace detail
+
+template <class T>
+const TypeDesc& TypeDescOf() {
+    static const TypeDesc d = detail::MakeTypeDesc<detail::Bare<T>>();
+    return d;
+}
 
 // Builder for one exposed class.
 template <class C>
@@ -266,7 +368,7 @@ public:
     template <class G, class S>
     ClassBuilder& Property(const std::string& name, G getter, S setter) {
         Property(name, getter);
-        Add(info_.setters, name, true, MakeInstance(setter, {}));
+        AddSetter(name, setter);
         return *this;
     }
     // A data member read and written as a property. A container member (array or
@@ -278,7 +380,7 @@ public:
         if constexpr (kIsHostArray<V>) {
             if (info_.kind != BoxKind::Value) {
                 Add(info_.getters, name, true, std::make_unique<detail::ArrayFieldGetter<C, V>>(member));
-                Add(info_.setters, name, true, MakeInstance(set, {}));
+                AddSetter(name, set);
                 return *this;
             }
         }
@@ -329,6 +431,13 @@ public:
     }
 
 private:
+    // A property setter, kept in exposure order with the type it takes.
+    template <class S>
+    void AddSetter(const std::string& name, S setter) {
+        if (!info_.setters.count(name)) info_.setterOrder.push_back(name);
+        Add(info_.setters, name, true, MakeInstance(setter, {}));
+        if (!info_.setters[name]->valueType) info_.setters[name]->valueType = detail::SetterValueType<S>();
+    }
     template <class F>
     std::unique_ptr<Callable> MakeInstance(F f, Defaults d) {
         if constexpr (std::is_member_function_pointer_v<F>) {
@@ -384,10 +493,21 @@ public:
         info.valueAlign = alignof(C);
         info.copyValue = [](void* dst, const void* src) { new (dst) C(*static_cast<const C*>(src)); };
         info.destroyValue = [](void* p) { static_cast<C*>(p)->~C(); };
+        if constexpr (std::is_default_constructible_v<C>) info.constructValue = [](void* dst) { new (dst) C(); };
         return ClassBuilder<C>(info);
     }
     // An enumeration: integers at Enum.Member.
     void Enum(const std::string& fullName, std::vector<std::pair<std::string, long long>> values);
+    // The same, tied to its C++ type so editor values may name the members.
+    template <class E>
+    void Enum(const std::string& fullName, std::vector<std::pair<std::string, long long>> values) {
+        Enum(fullName, std::move(values));
+        enumsByType_[typeid(E)] = FindClass(fullName);
+    }
+    // The exposed enum of a C++ enum type registered with Enum<E>, or null.
+    const ClassInfo* FindEnum(std::type_index type) const;
+    // The exposed class or enum of this full name, or null.
+    const ClassInfo* FindClass(std::string_view fullName) const;
     // Adds a function run on every new environment after the classes are installed.
     void OnEnvCreated(std::function<void(lua_State*)> fn) { envHooks_.push_back(std::move(fn)); }
 
@@ -397,6 +517,8 @@ public:
 private:
     void Name(ClassInfo& info, const std::string& fullName);
     std::vector<ClassInfo*> classes_;
+    std::unordered_map<std::string, const ClassInfo*> byName_;
+    std::unordered_map<std::type_index, const ClassInfo*> enumsByType_;
     std::vector<std::unique_ptr<ClassInfo>> enums_;
     std::vector<std::function<void(lua_State*)>> envHooks_;
 };

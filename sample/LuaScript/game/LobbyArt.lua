@@ -1,5 +1,6 @@
 -- The lobby's art: the content indexes go into the cache, the asset manager starts
--- over them, downloads what the lobby needs, then loads the logo and the welcome text.
+-- over them, downloads what the lobby needs, then loads the logo and the welcome text
+-- and puts up the welcome panel, a prefab from the lobby bundle.
 local LobbyArt = {}
 
 local INDEX_FILES = {
@@ -9,6 +10,7 @@ local INDEX_FILES = {
 }
 local LOGO = "Assets/UIAssets/Lobby/logo.png"
 local WELCOME = "Assets/Data/welcome.txt"
+local PANEL = "Assets/UIAssets/Lobby/welcome_panel.prefab"
 
 local function say(text) print("[sample] " .. text) end
 
@@ -18,12 +20,19 @@ local function ShowLobby()
     local welcome = mgr:LoadAsset(WELCOME, Engine.TextAsset)
     if logo then say("lobby logo " .. logo.width .. "x" .. logo.height) end
     if welcome then say("welcome text: " .. welcome.text) end
+    local prefab = mgr:LoadAsset(PANEL, Engine.GameObject)
+    if not prefab then return end
+    local panel = Engine.Object.Instantiate(prefab)
+    local logoImage = panel.transform:Find("Logo"):GetComponent(Engine.UI.Image)
+    local title = panel.transform:Find("Title"):GetComponent(Engine.UI.Text)
+    say("welcome panel " .. panel.name .. ": " .. title.m_Text .. ", logo sprite " .. logoImage.m_Sprite.name ..
+        " " .. logoImage.m_Sprite.rect.width .. "x" .. logoImage.m_Sprite.rect.height)
 end
 
 local function StartAssets()
     Corvina.AssetsManager.Init()
     local mgr = Corvina.AssetsManager.Me
-    mgr:DownloadAssetsAllDependencies({ LOGO, WELCOME }, nil, function()
+    mgr:DownloadAssetsAllDependencies({ LOGO, WELCOME, PANEL }, nil, function()
         say("lobby bundles are in the cache")
         ShowLobby()
     end, nil)

@@ -1,0 +1,148 @@
+// A prefab written as a readable description, packed by corvina-pack into a bundle
+// file, loaded as the asset manager loads it, instantiated from Lua and read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/RegisterAll.h"
+#include "host/content/AssetObjectFactory.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundleTestSupport.h"
+#include "platform/assets/PrefabAsset.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TestEngine.h"
+#include "platform/lua/Env.h"
+#include "platform/render/ImageCodec.h"
+
+namespace {
+
+using engine::testing::BundleScratch;
+
+const char* kBundles = R"({
+  "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
+    "bundles": [{"name": "lobby", "assets": [
+      {"path": "Assets/UI/Lobby/logo.png", "file": "logo.png"},
+      {"path": "Assets/UI/Lobby/logo.sprite", "json": {"texture": "Assets/UI/Lobby/logo.png", "border": [1, 0, 1, 0]}},
+      {"path": "Assets/UI/Lobby/panel.prefab", "file": "panel.prefab"}]}]}]
+})";
+
+const char* kPanel = R"({
+  "name": "WelcomePanel",
+  "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -40], "pivot": [0.5, 0]},
+  "children": [
+    {"name": "Logo", "id": "logo",
+     "rectTransform": {"sizeDelta": [64, 32], "anchoredPosition": [0, 12]},
+     "components": [{"type": "Engine.UI.Image", "id": "logoImage", "fields": {
+        "m_Sprite": {"asset": "Assets/UI/Lobby/logo.sprite"}, "m_Color": [1, 0.5, 0.25, 1],
+        "m_Type": "Sliced", "m_PreserveAspect": true, "m_RaycastTarget": false}}]},
+    {"name": "Title", "active": false, "rectTransform": {"sizeDelta": [200, 30]},
+     "components": [{"type": "Engine.UI.Text", "fields": {"m_Text": "Welcome!", "m_FontSize": 22}}]},
+    {"name": "Play", "rectTransform": {},
+     "components": [{"type": "Engine.UI.Button", "fields": {"m_TargetGraphic": {"ref": "logo"}, "m_Interactable": false}}]}
+  ]
+})";
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+int Pack(const BundleScratch& src, const BundleScratch& out) {
+    std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
+                      " > " + (out / "pack.log") + " 2>&1";
+    return std::system(cmd.c_str());
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct PrefabBundleTest : ::testing::Test {
+    engine::TestEngine engine;
+    BundleScratch src{"prefab-src"}, out{"prefab-out"};
+    void SetUp() override {
+        RegisterAllLua();
+        engine::SceneManager::UnloadAll();
+        std::vector<uint8_t> px(4 * 2 * 4, 200);
+        auto png = engine::EncodePng(px.data(), 4, 2, 4);
+        Write(src / "logo.png", std::string(png.begin(), png.end()));
+        Write(src / "bundles.json", kBundles);
+    }
+    void TearDown() override { engine::SceneManager::UnloadAll(); }
+};
+
+TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
+    Write(src / "panel.prefab", kPanel);
+    ASSERT_EQ(Pack(src, out), 0) << ReadAll(out / "pack.log");
+    auto bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
+    ASSERT_TRUE(bundle);
+    // Loads as the asset manager's loaders do: stored asset, then its live form.
+    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) {
+        return Corvina::MakeLiveAsset(bundle->LoadAsset(path, type), resolve);
+    };
+    auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/UI/Lobby/panel.prefab", engine::AssetType::Prefab));
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(prefab->name, "panel");
+
+    auto env = lua::Env::Create();
+    env->Globals().Set("prefab", static_cast<engine::Object*>(prefab.get()));
+    env->DoChunk(R"(
+        local parent = Engine.GameObject.New("Canvas")
+        parent:AddComponent(Engine.RectTransform).sizeDelta = Engine.Vector2.New(400, 300)
+        local go = Engine.Object.Instantiate(prefab, parent.transform)
+        local rt = go:GetComponent(Engine.RectTransform)
+        under = rt.parent == parent.transform
+        rectW, rectH, pivotY = rt.rect.width, rt.rect.height, rt.pivot.y
+        local logo = rt:Find("Logo")
+        local image = logo:GetComponent(Engine.UI.Image)
+        logoW, logoY = logo.sizeDelta.x, logo.anchoredPosition.y
+        spriteName = image.m_Sprite.name
+        colorG, imageType, aspect, raycast = image.m_Color.g, image.m_Type, image.m_PreserveAspect, image.m_RaycastTarget
+        local title = rt:Find("Title")
+        titleActive = title.gameObject.activeSelf
+        local text = title:GetComponent(Engine.UI.Text)
+        titleText, titleSize = text.m_Text, text.m_FontSize
+        local button = rt:Find("Play"):GetComponent(Engine.UI.Button)
+        targetIsLogo = button.m_TargetGraphic == image
+        interactable = button.m_Interactable
+    )", "prefab test", lua::Table());
+    auto g = env->Globals();
+    EXPECT_TRUE(g.Get<bool>("under"));
+    EXPECT_EQ(g.Get<double>("rectW"), 380);
+    EXPECT_EQ(g.Get<double>("rectH"), 260);
+    EXPECT_EQ(g.Get<double>("pivotY"), 0);
+    EXPECT_EQ(g.Get<double>("logoW"), 64);
+    EXPECT_EQ(g.Get<double>("logoY"), 12);
+    EXPECT_EQ(g.Get<std::string>("spriteName"), "logo");
+    EXPECT_EQ(g.Get<double>("colorG"), 0.5);
+    EXPECT_EQ(g.Get<int>("imageType"), 1);
+    EXPECT_TRUE(g.Get<bool>("aspect"));
+    EXPECT_FALSE(g.Get<bool>("raycast"));
+    EXPECT_FALSE(g.Get<bool>("titleActive"));
+    EXPECT_EQ(g.Get<std::string>("titleText"), "Welcome!");
+    EXPECT_EQ(g.Get<int>("titleSize"), 22);
+    EXPECT_TRUE(g.Get<bool>("targetIsLogo"));
+    EXPECT_FALSE(g.Get<bool>("interactable"));
+    env->Dispose();
+}
+
+TEST_F(PrefabBundleTest, LoadRefusesAPrefabNamingAnUnknownField) {
+    std::string bad = kPanel;
+    bad.replace(bad.find("m_FontSize"), 10, "m_FontSiz");
+    Write(src / "panel.prefab", bad);
+    ASSERT_EQ(Pack(src, out), 0) << ReadAll(out / "pack.log");  // structure is fine; fields need the classes
+    auto bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
+    ASSERT_TRUE(bundle);
+    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) {
+        return Corvina::MakeLiveAsset(bundle->LoadAsset(path, type), resolve);
+    };
+    EXPECT_EQ(resolve("Assets/UI/Lobby/panel.prefab", engine::AssetType::Prefab), nullptr);
+}
+
+TEST_F(PrefabBundleTest, PackerRefusesAMisshapenPrefab) {
+    Write(src / "panel.prefab", R"({"name": "P", "children": [{"id": "x"}]})");
+    EXPECT_NE(Pack(src, out), 0);
+    std::string log = ReadAll(out / "pack.log");
+    EXPECT_NE(log.find("prefab Assets/UI/Lobby/panel.prefab: a child of P: has no \"name\""), std::string::npos) << log;
+}
+
+}  // namespace
