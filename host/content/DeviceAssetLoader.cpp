@@ -124,12 +124,24 @@ std::shared_ptr<engine::AssetBundle> DeviceAssetLoader::_LoadAssetBundle(const s
     auto bundle = engine::AssetBundle::LoadFromFile(*path, &why);
     // Only damaged bytes are deleted: availability then reports the bundle missing and a
     // new download fetches it. A file that can't be read right now may be a good one.
-    if (why == engine::BundleOpenFailure::Corrupt) {
-        std::error_code ec;
-        std::filesystem::remove(*path, ec);
-        if (ec) LogUtil::Error("could not delete the damaged bundle " + *path + ": " + ec.message());
-    }
+    if (why == engine::BundleOpenFailure::Corrupt) _DeleteDamagedBundle(*path);
     return bundle;
+}
+
+void DeviceAssetLoader::_DeleteDamagedBundle(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) LogUtil::Error("could not delete the damaged bundle " + path + ": " + ec.message());
+}
+
+bool DeviceAssetLoader::_DropIfDamaged(const std::string& bundleName) {
+    BundleCache* entry = _cache->FindBundle(bundleName);
+    if (!entry || !entry->bundle || !entry->bundle->isDamaged()) return false;
+    LogUtil::Error("bundle " + bundleName + " is damaged; it is deleted and will be downloaded again");
+    entry->bundle->Unload(false);
+    entry->bundle = nullptr;
+    if (auto path = CachePath(bundleName)) _DeleteDamagedBundle(*path);
+    return true;
 }
 
 bool DeviceAssetLoader::EnsureBundle(const std::string& bundleName) {
@@ -194,6 +206,7 @@ std::shared_ptr<engine::Object> DeviceAssetLoader::LoadAsset(const std::string& 
     if (ready) {
         BundleCache* entry = _cache->FindBundle(*bundleName);
         asset = LiveObject(*bundleName, assetPath, type, entry->bundle->LoadAsset(assetPath, type));
+        if (_DropIfDamaged(*bundleName)) ready = false;
     }
     return _cache->PutAsset(assetPath, std::move(asset), !ready).asset;
 }
@@ -249,7 +262,8 @@ engine::Routine DeviceAssetLoader::CrLoadAssetDelay(std::string bundleName, std:
     }
     std::shared_ptr<engine::Object> asset =
         request ? LiveObject(bundleName, assetPath, engine::AssetType::Any, request->asset()) : nullptr;
-    if (AssetCache* hit = _cache->FindAsset(assetPath)) hit->UpdateLife();
+    if (request && _DropIfDamaged(bundleName)) _cache->PutAsset(assetPath, asset, true);
+    else if (AssetCache* hit = _cache->FindAsset(assetPath)) hit->UpdateLife();
     else _cache->PutAsset(assetPath, asset, !request);
     for (const AssetCallback& callback : callbacks) {
         if (!*live) co_return;  // a callback cleared the loader (AssetsManager.Init)

@@ -72,6 +72,12 @@ private:
     // False when one of them has no loaded bundle.
     bool _PrepareAssetBundleWithDependencies(const std::string& bundleName);
     bool EnsureBundle(const std::string& bundleName);
+    // Deletes a bundle file whose bytes are damaged, so that availability reports it
+    // missing and a new download fetches it.
+    void _DeleteDamagedBundle(const std::string& path);
+    // A cached bundle a load found damaged goes like one that did not open: unloaded
+    // (its objects kept) and its file deleted. True when it was damaged.
+    bool _DropIfDamaged(const std::string& bundleName);
     // The full path of a bundle or cache file; nothing for a name that would leave the folder.
     std::optional<std::string> CachePath(const std::string& fileName) const;
     bool CacheFileExists(const std::string& fileName) const;

@@ -9,6 +9,7 @@
 #include "host/content/DeviceAssetLoader_test.h"
 #include "host/util/ShaderUtil.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/assets/AssetBundleRecompress.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
@@ -154,6 +155,33 @@ TEST(DeviceAssetLoader, ACorruptBundleIsDeletedAndThenReportedUnavailable) {
     EXPECT_TRUE(mgr.IsAssetsAvailable({"Assets/News/n.txt"}, {"intro.json"}));
     EXPECT_FALSE(mgr.IsAssetsAvailable({"Assets/News/n.txt"}, {"outro.json"}));
     EXPECT_FALSE(mgr.IsFileExist("fonts"));
+}
+
+// A runtime-form bundle whose header and index are sound but whose chunk fails its
+// check was kept for ever; it now goes like a bundle that does not open.
+TEST(DeviceAssetLoader, AChunkFailingItsCheckDeletesTheBundleForANewDownload) {
+    for (bool async : {false, true}) {
+        AssetTestBed bed(async ? "loader-chunk-async" : "loader-chunk");
+        const std::string path = bed.CachePath("machine_1");
+        std::string text;
+        ASSERT_EQ(engine::RecompressAssetBundle(path, path, 0, &text), "Success") << text;
+        std::string bytes = engine::testing::ReadBytes(path);
+        bytes.back() = static_cast<char>(bytes.back() ^ 0x20);  // a literal of the last chunk
+        engine::testing::WriteBytes(path, bytes);
+        AssetsManager::Init();
+        auto& mgr = *AssetsManager::Me;
+        if (async) {
+            bool done = false;
+            std::shared_ptr<engine::Object> got;
+            mgr.LoadAssetSync("Assets/M1/m.txt", [&](const std::shared_ptr<engine::Object>& o) { got = o, done = true; });
+            ASSERT_TRUE(bed.FramesUntil([&] { return done; }));
+            EXPECT_FALSE(got);
+        } else {
+            EXPECT_FALSE(mgr.LoadAsset("Assets/M1/m.txt", engine::AssetType::Any));
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << async;
+        EXPECT_FALSE(mgr.IsAssetsAvailable({"Assets/M1/n.txt"}, {})) << async;
+    }
 }
 
 // Opening files fails with EMFILE while this lives: a read failure that passes.

@@ -54,9 +54,14 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& assetPath, Ass
     if (!e || (type != AssetType::Any && e->type != type)) return nullptr;
     std::string key = bundle::LowerAscii(assetPath);
     if (auto obj = Cached(key, type)) return obj;
-    auto obj = bundle::CreateAssetObject(bundle::DecodeAsset(*file_, *e));
+    auto obj = Create(bundle::DecodeAsset(*file_, *e));
     Remember(key, obj);
     return obj;
+}
+
+std::shared_ptr<Object> AssetBundle::Create(bundle::DecodedAsset&& d) {
+    damaged_ |= d.damaged;
+    return bundle::CreateAssetObject(std::move(d));
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& assetPath, AssetType type) {
@@ -80,7 +85,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
                                     // A synchronous load may have made the object meanwhile.
                                     auto obj = b->Cached(key, AssetType::Any);
                                     if (!obj) {
-                                        obj = bundle::CreateAssetObject(std::move(*decoded));
+                                        obj = b->Create(std::move(*decoded));
                                         b->Remember(key, obj);
                                     }
                                     req->Finish(obj);

@@ -10,7 +10,10 @@
 
 namespace engine {
 
-namespace bundle { class BundleFile; }
+namespace bundle {
+class BundleFile;
+struct DecodedAsset;
+}  // namespace bundle
 
 // Why LoadFromFile gave null: only Corrupt means the file itself is bad (worth deleting).
 enum class BundleOpenFailure { None, Missing, ReadError, Corrupt };
@@ -53,15 +56,20 @@ public:
     // holds them. Later loads give null.
     void Unload(bool unloadAllLoadedObjects);
     bool isUnloaded() const { return !file_; }
+    // True once a load found the file's own bytes damaged (a chunk failed its check):
+    // the file is corrupt like one that does not open, and worth fetching again.
+    bool isDamaged() const { return damaged_; }
     const std::string& filePath() const { return path_; }
 
 private:
     AssetBundle() = default;
     std::shared_ptr<Object> Cached(const std::string& key, AssetType type) const;
+    std::shared_ptr<Object> Create(bundle::DecodedAsset&& d);
     void Remember(const std::string& key, const std::shared_ptr<Object>& obj);
 
     std::string path_;
     std::shared_ptr<bundle::BundleFile> file_;                 // null once unloaded
+    bool damaged_ = false;
     std::unordered_map<std::string, std::shared_ptr<Object>> loaded_;  // lower-case path -> object
 };
 

@@ -14,7 +14,7 @@ namespace engine::bundle {
 DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
     DecodedAsset d;
     d.entry = e;
-    if (!file.Read(e, d.bytes, &d.error)) return d;
+    if (!file.Read(e, d.bytes, &d.error, &d.damaged)) return d;
     switch (e.type) {
         case AssetType::Texture: {
             auto px = TextureAsset::DecodePng(d.bytes, &d.error);

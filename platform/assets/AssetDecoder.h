@@ -22,6 +22,7 @@ struct DecodedAsset {
     std::string bytes;               // text, JSON description or manifest
     TextureAsset::Pixels pixels;     // textures
     std::string error;               // non-empty: decoding failed
+    bool damaged = false;            // the bundle's own bytes are bad (a chunk failed its check)
 };
 
 // Reads and decodes e from file. Thread-safe.

@@ -33,6 +33,8 @@ bool ReadAt(int fd, void* out, size_t size, uint64_t offset) {
 
 constexpr uint64_t kDecoderMemLimit = 512ull << 20;
 constexpr size_t kStreamBuffer = 1u << 20;
+// Reservations from a header's sizes stay within this many times the file's length.
+constexpr uint64_t kPlausibleExpansion = 16;
 }  // namespace
 
 BundleFile::~BundleFile() {
@@ -64,7 +66,7 @@ std::shared_ptr<BundleFile> BundleFile::Open(const std::string& path, std::strin
     if (!h) return fail(OpenFailure::Corrupt, path + ": " + why);
     f->header_ = *h;
     OpenFailure k = OpenFailure::Corrupt;
-    bool ok = h->form == Form::Download ? f->OpenDownload(&why, k) : f->OpenRuntime(static_cast<uint64_t>(st.st_size), &why, k);
+    bool ok = h->form == Form::Download ? f->OpenDownload(static_cast<uint64_t>(st.st_size), &why, k) : f->OpenRuntime(static_cast<uint64_t>(st.st_size), &why, k);
     if (!ok) return fail(k, path + ": " + why);
     if (h->form == Form::Download) {
         ::close(f->fd_);
@@ -81,12 +83,15 @@ bool BundleFile::IndexEntries(std::span<const uint8_t> toc, std::string* error) 
     return true;
 }
 
-bool BundleFile::OpenDownload(std::string* error, OpenFailure& failure) {
+bool BundleFile::OpenDownload(uint64_t fileSize, std::string* error, OpenFailure& failure) {
     failure = OpenFailure::ReadError;
     if (::lseek(fd_, static_cast<off_t>(kHeaderSize), SEEK_SET) < 0) return Fail(error, "seek failed");
+    // The header's sizes are only claims: reserve no more than the file could plausibly
+    // expand to, and let a stream that really is larger grow the buffers as it decodes.
+    const uint64_t plausible = fileSize * kPlausibleExpansion;
     std::string toc;
-    toc.reserve(header_.tocSize);
-    data_.reserve(header_.dataSize);
+    toc.reserve(static_cast<size_t>(std::min<uint64_t>(header_.tocSize, plausible)));
+    data_.reserve(static_cast<size_t>(std::min<uint64_t>(header_.dataSize, plausible)));
     auto sink = [&](const uint8_t* p, size_t n) {
         size_t tocLeft = header_.tocSize - toc.size();
         size_t t = std::min(tocLeft, n);
@@ -142,7 +147,7 @@ const Entry* BundleFile::Find(std::string_view path) const {
     return it == byLowerPath_.end() ? nullptr : &entries_[it->second];
 }
 
-bool BundleFile::Read(const Entry& e, std::string& out, std::string* error) const {
+bool BundleFile::Read(const Entry& e, std::string& out, std::string* error, bool* damaged) const {
     if (header_.form == Form::Download) {
         out.assign(data_, e.offset, e.size);
         return true;
@@ -161,9 +166,13 @@ bool BundleFile::Read(const Entry& e, std::string& out, std::string* error) cons
         packed.resize(ci.compressedSize);
         if (!ReadAt(fd_, packed.data(), packed.size(), chunkOffsets_[c])) return Fail(error, path_ + ": read failed");
         int n = LZ4_decompress_safe(packed.data(), plain.data(), static_cast<int>(packed.size()), static_cast<int>(plainSize));
-        if (n != static_cast<int>(plainSize)) return Fail(error, path_ + ": damaged chunk " + std::to_string(c));
-        if (Crc32({reinterpret_cast<const uint8_t*>(plain.data()), plainSize}) != ci.crc)
-            return Fail(error, path_ + ": checksum mismatch in chunk " + std::to_string(c));
+        bool crcOk = n == static_cast<int>(plainSize) &&
+                     Crc32({reinterpret_cast<const uint8_t*>(plain.data()), plainSize}) == ci.crc;
+        if (!crcOk) {
+            if (damaged) *damaged = true;
+            return Fail(error, path_ + (n != static_cast<int>(plainSize) ? ": damaged chunk " : ": checksum mismatch in chunk ") +
+                                   std::to_string(c));
+        }
         uint64_t from = std::max(e.offset, start) - start;
         uint64_t to = std::min(e.offset + e.size, start + plainSize) - start;
         out.append(plain, from, to - from);

@@ -40,12 +40,12 @@ public:
     // The entry for path (ASCII case ignored), or null.
     const Entry* Find(std::string_view path) const;
     // The bytes of e (an entry of this file). False with a reason when the file
-    // turned out damaged (bad chunk, read error).
-    bool Read(const Entry& e, std::string& out, std::string* error) const;
+    // turned out damaged (bad chunk: damaged set) or could not be read.
+    bool Read(const Entry& e, std::string& out, std::string* error, bool* damaged = nullptr) const;
 
 private:
     BundleFile() = default;
-    bool OpenDownload(std::string* error, OpenFailure& failure);
+    bool OpenDownload(uint64_t fileSize, std::string* error, OpenFailure& failure);
     bool OpenRuntime(uint64_t fileSize, std::string* error, OpenFailure& failure);
     bool IndexEntries(std::span<const uint8_t> toc, std::string* error);
 

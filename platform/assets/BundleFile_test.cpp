@@ -1,6 +1,9 @@
 #include "platform/assets/BundleFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/assets/BundleTestSupport.h"
 
@@ -101,6 +104,38 @@ TEST(BundleFile, HeaderAndTableLimits) {
     std::string badType = toc({{"a", AssetType::Text, 0, 1}});
     badType[4] = 42;
     EXPECT_FALSE(DecodeToc(span(badType), 10, nullptr));
+}
+
+// A small file whose header claims the largest sizes once made the reader reserve
+// 2 GiB before decoding a byte. Run with the address space capped, it must refuse the
+// file with a reason instead of failing to allocate.
+TEST(BundleFile, HeaderSizesReserveNothingTheFileCannotHold) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the cap allows";
+#else
+    BundleScratch dir("bundle-claims");
+    std::string bundle;
+    ASSERT_TRUE(EncodeDownloadForm("", "x", 0, bundle, nullptr));
+    bundle.replace(0, kHeaderSize, EncodeHeader({Form::Download, kMaxTocSize, kMaxDataSize}));
+    ASSERT_LT(bundle.size(), 100u);
+    testing::WriteBytes(dir / "claims", bundle);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit cap{size_t{1} << 30, size_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &cap);
+        std::string why;
+        try {
+            bool refused = !BundleFile::Open(dir / "claims", &why) && why.find("less than the header announces") != std::string::npos;
+            ::_exit(refused ? 0 : 1);
+        } catch (const std::bad_alloc&) {
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
 }
 
 }  // namespace
