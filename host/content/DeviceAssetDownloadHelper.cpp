@@ -103,6 +103,7 @@ DeviceAssetDownloadHelper::DeviceAssetDownloadHelper()
     fs::create_directories(_tempPath, ec);
     RemoveStaleTemporaries(_tempPath);
     RemoveStaleTemporaries(_cachePath);
+    engine::RemoveStaleAtomicTemporaries(_cachePath);
     _downloadCo = CoroutineUtil::StartCoroutine(CrUpdateDownload());
 }
 

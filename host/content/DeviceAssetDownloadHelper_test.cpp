@@ -1,6 +1,8 @@
 #include "host/content/DeviceAssetDownloadHelper.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/content/DeviceAssetDownloadHelper_test.h"
 #include "platform/assets/BundleFile.h"
@@ -336,6 +338,19 @@ TEST(DeviceAssetDownloadHelper, MissingOrMalformedFileListFailsCreation) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("nesting deeper than 512 levels"), std::string::npos) << e.what();
     }
+}
+
+TEST(DeviceAssetDownloadHelper, TemporariesOfKilledWritersLeaveTheCacheAtStart) {
+    DownloadTestBed bed("dl-stale");
+    bed.WriteFileLists({});
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale = bed.CachePath("machine_asset_info.json.tmp" + std::to_string(dead));
+    engine::testing::WriteBytes(stale, std::string(5000, 'x'));
+    DeviceAssetDownloadHelper helper;
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST(DeviceAssetDownloadHelper, NoCompletionReachesAReplacedLuaEnvironment) {

@@ -1,6 +1,8 @@
 #include "platform/core/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,5 +90,24 @@ bool ReadInto(const std::string& path, Buffer& out) {
 
 bool ReadWholeFile(const std::string& path, std::string& out) { return ReadInto(path, out); }
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadInto(path, out); }
+
+int RemoveStaleAtomicTemporaries(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        size_t at = name.rfind(".tmp");
+        if (at == std::string_view::npos || at == 0 || at + 4 == name.size()) continue;
+        std::string_view digits = name.substr(at + 4);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        // Only a writer that is gone: kill(pid, 0) fails with ESRCH for no such process.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
+}
 
 }  // namespace engine

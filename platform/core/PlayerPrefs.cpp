@@ -1,6 +1,11 @@
 #include "platform/core/PlayerPrefs.h"
 
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include <rapidjson/document.h>
@@ -26,17 +31,37 @@ Store& S() {
 }
 std::string FilePath() { return Application::persistentDataPath() + "/prefs.json"; }
 
+// JSON has no NaN or infinity: those floats are stored as these texts.
+const char* NonFiniteText(float f) { return std::isnan(f) ? "nan" : f > 0 ? "inf" : "-inf"; }
+std::optional<float> FromNonFiniteText(std::string_view s) {
+    if (s == "nan") return std::nanf("");
+    if (s == "inf") return INFINITY;
+    if (s == "-inf") return -INFINITY;
+    return std::nullopt;
+}
+
+// Moves a file that does not read as preferences out of the way, so it is never
+// overwritten by the next save and can still be looked at.
+void KeepAside(const std::string& path, const std::string& why) {
+    std::string aside = path + ".unreadable-" + std::to_string(std::time(nullptr));
+    if (std::rename(path.c_str(), aside.c_str()) == 0)
+        Debug::LogError("preferences file " + path + " cannot be read (" + why + "); kept as " + aside + ", starting empty");
+    else
+        Debug::LogError("preferences file " + path + " cannot be read (" + why + ") nor moved aside; starting empty");
+}
+
 void Load() {
     Store& s = S();
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
+    RemoveStaleAtomicTemporaries(Application::persistentDataPath());
     std::string text;
     if (!ReadWholeFile(FilePath(), text)) return;
     rapidjson::Document d;
     const std::string jsonError = engine::ParseJson(text, d);
     if (!jsonError.empty() || !d.IsObject()) {
-        Debug::LogWarning("preferences file is not valid JSON; starting empty");
+        KeepAside(FilePath(), jsonError.empty() ? "not a JSON object" : jsonError);
         return;
     }
     for (auto& m : d.GetObject()) {
@@ -45,6 +70,8 @@ void Load() {
         const auto& v = m.value["v"];
         if (t == "i" && v.IsInt()) s.values[m.name.GetString()] = v.GetInt();
         else if (t == "f" && v.IsNumber()) s.values[m.name.GetString()] = static_cast<float>(v.GetDouble());
+        else if (auto f = t == "f" && v.IsString() ? FromNonFiniteText(v.GetString()) : std::nullopt)
+            s.values[m.name.GetString()] = *f;
         else if (t == "s" && v.IsString()) s.values[m.name.GetString()] = std::string(v.GetString(), v.GetStringLength());
     }
 }
@@ -95,11 +122,19 @@ bool PlayerPrefs::Save() {
         w.StartObject();
         w.Key("t");
         if (auto* i = std::get_if<int>(&v)) { w.String("i"); w.Key("v"); w.Int(*i); }
-        else if (auto* f = std::get_if<float>(&v)) { w.String("f"); w.Key("v"); w.Double(*f); }
+        else if (auto* f = std::get_if<float>(&v)) {
+            w.String("f");
+            w.Key("v");
+            if (std::isfinite(*f)) w.Double(*f);
+            else w.String(NonFiniteText(*f));
+        }
         else { auto& s = std::get<std::string>(v); w.String("s"); w.Key("v"); w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); }
         w.EndObject();
     }
-    w.EndObject();
+    if (!w.EndObject() || !w.IsComplete()) {
+        Debug::LogError("preferences could not be written as JSON");
+        return false;
+    }
     if (!WriteFileAtomic(FilePath(), std::string_view(buf.GetString(), buf.GetSize()))) {
         Debug::LogError("preferences could not be saved to " + FilePath());
         return false;
