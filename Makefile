@@ -7,8 +7,10 @@ else
 BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 comma := ,
+# Fuzzers run at once (the machine is shared).
+FUZZ_PARALLEL ?= 1
 # The fuzz targets and what they link.
-FUZZ_FOLDERS := platform/math;platform/core;platform/lua;platform/device;platform/render;platform/canvas;platform/motion;host/util;host/lua
+FUZZ_FOLDERS := platform/math;platform/core;platform/lua;platform/lua/modules;platform/net;platform/assets;platform/render;platform/canvas;platform/motion;platform/device;platform/sdk;host/util;host/lua;host/net;host/content;host/boot;host/entry;services;pinball;tools
 
 .PHONY: deps configure build test demo bench fuzz clean
 
@@ -30,11 +32,12 @@ demo: build
 bench: build
 	@scripts/bench $(BUILD) $(BENCH)
 
-fuzz: deps
+# The seed corpora come from the regular build's packer (scripts/fuzz-seeds).
+fuzz: build
 	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORVINA_FUZZ=ON -DCORVINA_BENCH=OFF \
 		-DCORVINA_ONLY="$(FUZZ_FOLDERS)" >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+	@FUZZ_PARALLEL=$(FUZZ_PARALLEL) SEED_BUILD=$(BUILD) scripts/fuzz build-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-*

@@ -1,21 +1,30 @@
-// Opens arbitrary bytes as a bundle file and reads every asset.
-#include <unistd.h>
-
+// Fuzzer bytes as a bundle file (see BundleFuzzInput.h): opening fails with a reason
+// or gives entries that all read, or fail with a reason, and decode.
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/assets/AssetDecoder.h"
 #include "platform/assets/BundleFile.h"
+#include "platform/assets/BundleFuzzInput.h"
+#include "platform/core/Debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::string path = "/tmp/bundle-fuzz-" + std::to_string(::getpid());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    if (auto b = engine::bundle::BundleFile::Open(path, nullptr)) {
-        std::string out;
-        for (const auto& e : b->entries()) b->Read(e, out, nullptr);
+    static const std::string path = engine::bundle::fuzz::ScratchPath("bundle-fuzz");
+    static bool quiet = (engine::Debug::SetConsoleLevel(3), true);
+    (void)quiet;
+    engine::bundle::fuzz::WriteBundleFile(path, data, size);
+    std::string error;
+    auto b = engine::bundle::BundleFile::Open(path, &error);
+    if (!b) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    for (const auto& e : b->entries()) {
+        std::string out, why;
+        if (b->Read(e, out, &why) ? out.size() != e.size : why.empty()) std::abort();
+        if (b->Find(e.path) == nullptr) std::abort();
+        (void)engine::bundle::DecodeAsset(*b, e);
     }
     return 0;
 }

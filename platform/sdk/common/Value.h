@@ -29,11 +29,11 @@ public:
     void Set(std::string key, Value value);
     // Removes key; false when it was absent.
     bool Erase(std::string_view key);
-    void Clear() { items_.clear(); }
-    size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return items_.end(); }
+    void Clear();
+    size_t size() const;
+    bool empty() const;
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
     bool operator==(const Dict& o) const;
 
 private:
@@ -65,6 +65,13 @@ struct Value {
     const Dict* AsDict() const { return std::get_if<Dict>(&v); }
     bool operator==(const Value& o) const { return v == o.v; }
 };
+
+// Defined once Value is complete: clang needs the element type for these.
+inline void Dict::Clear() { items_.clear(); }
+inline size_t Dict::size() const { return items_.size(); }
+inline bool Dict::empty() const { return items_.empty(); }
+inline std::vector<Dict::Entry>::const_iterator Dict::begin() const { return items_.begin(); }
+inline std::vector<Dict::Entry>::const_iterator Dict::end() const { return items_.end(); }
 
 // Compact JSON text of a value (non-finite numbers are written as null).
 std::string ToJson(const Value& value);
