@@ -3,6 +3,7 @@
 // type of the test schema (loaded once) and the rest is decoded as that message;
 // whatever decodes encodes again.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,8 +17,10 @@ constexpr const char* kScript = R"(
     function load(bytes)
         local ok = pb.load(bytes)
         if ok then
-            for name in pb.types() do
-                for field in pb.fields(name) do end
+            for name, _, kind in pb.types() do
+                if kind == "message" then
+                    for field in pb.fields(name) do end
+                end
             end
         end
     end
@@ -25,7 +28,9 @@ constexpr const char* kScript = R"(
     function decode(pick, bytes)
         if not names then
             names = {}
-            for name in pb.types() do names[#names + 1] = name end
+            for name, _, kind in pb.types() do
+                if kind == "message" then names[#names + 1] = name end
+            end
             table.sort(names)
         end
         local name = names[pick % #names + 1]
@@ -42,6 +47,7 @@ std::string ReadFile(const char* path) {
 
 bool Call(lua_State* L, int args) {
     bool ok = lua_pcall(L, args, 0, 0) == 0;
+    if (!ok) std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
     lua_settop(L, 0);
     return ok;
 }
@@ -49,9 +55,12 @@ bool Call(lua_State* L, int args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using lua::modules::testing::LuaTestState;
+    // An object, not a leaked pointer: Lua's heap is not scanned for leaks, so the
+    // state must close at exit.
+    static LuaTestState schemaState;
     static LuaTestState* schema = [] {
-        auto* s = new LuaTestState();
-        if (!s->Run(kScript).empty()) std::abort();
+        LuaTestState* s = &schemaState;
+        if (std::string e = s->Run(kScript); !e.empty()) std::fprintf(stderr, "%s\n", e.c_str()), std::abort();
         std::string desc = ReadFile(PB_KINDS_DESCRIPTOR);
         lua_getglobal(s->L, "load");
         lua_pushlstring(s->L, desc.data(), desc.size());

@@ -7,8 +7,10 @@
 #include "platform/lua/modules/LuaTestState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // An object, not a leaked pointer: Lua's heap is not scanned for leaks.
+    static lua::modules::testing::LuaTestState stateObject;
     static lua::modules::testing::LuaTestState* state = [] {
-        auto* s = new lua::modules::testing::LuaTestState();
+        auto* s = &stateObject;
         std::string error = s->Run(R"(
             local json = require("rapidjson")
             function fuzz(text)
