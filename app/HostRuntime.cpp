@@ -1,9 +1,12 @@
 #include "app/HostRuntime.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
-
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 
@@ -18,10 +21,22 @@
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
+#include "platform/lua/Interrupt.h"
 #include "platform/net/WebRequestSystem.h"
 #include "platform/physics2d/Physics2D.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// How much longer than its frames should take a --frames run may last.
+constexpr std::chrono::seconds kFramesGrace{5};
+
+// The boot is over and the Lua game registered itself with the game manager.
+bool GameRuns() {
+    auto& mgr = Corvina::SlotsGameManager::Me();
+    return mgr.State() == Corvina::GameState::LuaLoading && mgr.HasLuaHandles();
+}
+}  // namespace
 
 bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error) {
     terminal_ = terminal;
@@ -60,6 +75,9 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
     // The console filter only: LogUtil's switches stay as the game sets them.
     engine::Debug::SetConsoleLevel(level);
 
+    hook_ = engine::Debug::AddHook([this](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error || type == engine::LogType::Exception) lastError_ = text.substr(0, text.find('\n'));
+    });
     RegisterAllLua();
     InstallPlatformStandIns();
     Corvina::RegisterLaunchScene();
@@ -87,10 +105,49 @@ void HostRuntime::Run(long long maxFrames, const std::function<bool()>& stop) {
     g_runStart = std::chrono::steady_clock::now();
     static const bool registered = std::atexit(LogRunTime) == 0;
     (void)registered;
-    engine::PlayerLoop::Get().Run(maxFrames, stop);
+    // A frame stuck in Lua never reaches the frame count: past the time the frames
+    // should have taken (and a grace), the Lua game is interrupted.
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::atomic<bool> late{false};
+    std::thread watchdog;
+    if (maxFrames >= 0) {
+        int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxFrames * 1000 / fps) + kFramesGrace;
+        watchdog = std::thread([&, deadline] {
+            std::unique_lock lock(m);
+            if (!done.wait_until(lock, deadline, [&] { return finished; })) {
+                late = true;
+                lua::Interrupt::Request();
+            }
+        });
+    }
+    engine::PlayerLoop::Get().Run(maxFrames, [&] {
+        // An error before the game runs belongs to the boot; once it runs, they are the game's.
+        if (GameRuns()) lastError_.clear();
+        return late || (stop && stop());
+    });
+    if (watchdog.joinable()) {
+        {
+            std::lock_guard lock(m);
+            finished = true;
+        }
+        done.notify_all();
+        watchdog.join();
+    }
+}
+
+std::string HostRuntime::BootFailure() const {
+    if (GameRuns() || lastError_.empty()) return {};
+    std::string state = Corvina::GameLoad::GameLoadMgr::GetStateDisplayName(Corvina::GameLoad::GameLoadMgr::Me().State());
+    return "stopped in " + state + " after: " + lastError_;
 }
 
 void HostRuntime::Stop() {
+    lua::Interrupt::Clear();
+    if (hook_) engine::Debug::RemoveHook(hook_);
+    hook_ = 0;
     engine::PlayerLoop::Get().SendQuit();
     if (!lastBar_.empty()) std::fputs("\n", stdout);
     std::fflush(stdout);

@@ -11,10 +11,20 @@
 
 #include "app/HostOptions.h"
 #include "app/HostRuntime.h"
+#include "platform/lua/Interrupt.h"
 
 namespace {
+// Exit status of a --frames run whose boot stopped in an error state.
+constexpr int kBootFailedStatus = 3;
+
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+// The first signal stops the Lua game where it is (even in an endless loop) and lets
+// the quit callbacks run; a second one ends the process at once.
+void OnSignal(int sig) {
+    if (g_stop) ::_exit(128 + sig);
+    g_stop = 1;
+    lua::Interrupt::Request();
+}
 
 std::string DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -48,5 +58,12 @@ int main(int argc, char** argv) {
     }
     runtime.Run(o.frames, [] { return g_stop != 0; });
     runtime.Stop();
+    if (o.frames >= 0 && !g_stop) {
+        std::string why = runtime.BootFailure();
+        if (!why.empty()) {
+            std::fprintf(stderr, "corvina-host: the boot did not complete: %s\n", why.c_str());
+            return kBootFailedStatus;
+        }
+    }
     return 0;
 }

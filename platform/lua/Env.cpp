@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/core/Debug.h"
+#include "platform/lua/Interrupt.h"
 #include "platform/lua/Registry.h"
 
 namespace lua {
@@ -173,6 +174,7 @@ std::shared_ptr<Env> Env::Create() {
     env->core_->L = L;
     env->core_->generation = ++g_generation;
     luaL_openlibs(L);
+    Interrupt::Watch(L);
     PushTraceback(L);
     env->core_->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
     env->core_->traceback = Traceback;
@@ -238,6 +240,7 @@ Env::~Env() {
     // while host callbacks made from its functions still exist: they do nothing.
     if (core_->L) {
         core_->alive = false;
+        Interrupt::Unwatch(core_->L);
         lua_close(core_->L);
         core_->L = nullptr;
     }
@@ -253,6 +256,7 @@ void Env::Dispose() {
     }
     lua_State* L = core_->L;
     core_->alive = false;
+    Interrupt::Unwatch(L);
     lua_close(L);
     core_->L = nullptr;
 }
