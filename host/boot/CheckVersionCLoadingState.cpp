@@ -18,6 +18,7 @@
 #include "platform/device/NetworkReachability.h"
 #include "platform/net/WebRequest.h"
 #include "services/analytics/AnalysisMgr.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/core/JsonParse.h"
 
 namespace Corvina::GameLoad {
@@ -102,7 +103,7 @@ std::string CheckVersionCLoadingState::VersionLabel() {
 }
 
 void CheckVersionCLoadingState::HandleReply(const std::string& text) {
-    LogUtil::Log("server version info : " + text);
+    LogUtil::Log("server version info : " + engine::LogExcerpt(text));
     rapidjson::Document d;
     const std::string jsonError = engine::ParseJson(text, d);
     if (!jsonError.empty() || !d.IsObject()) throw std::runtime_error("version reply is not a JSON object" + engine::JsonReason(jsonError));

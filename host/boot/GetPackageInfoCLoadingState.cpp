@@ -11,6 +11,7 @@
 #include "host/util/PackageInfo.h"
 #include "platform/net/WebRequest.h"
 #include "services/analytics/AnalysisMgr.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/core/JsonParse.h"
 
 namespace Corvina::GameLoad {
@@ -89,7 +90,7 @@ engine::Routine GetPackageInfoCLoadingState::ReadRoutine() {
     co_await engine::WaitForOperation::Of(op);
     if (request->error().empty()) {
         std::string text(request->downloadHandler()->text());
-        LogUtil::Log("package info json:" + text);
+        LogUtil::Log("package info json:" + engine::LogExcerpt(text));
         ParsePackageInfo(text);
         LogUtil::Log("load package info complete");
     } else {

@@ -6,6 +6,7 @@
 #include "host/util/LogUtil.h"
 #include "host/util/LzmaUtil.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/core/JsonParse.h"
 
 namespace Corvina {
@@ -63,7 +64,7 @@ void PackedLuaLoader::Setup() {
     std::optional<std::string> index = LzmaUtil::DecompressBytesToString(
         std::span<const uint8_t>(_fileData.data() + HeadSizeLength, static_cast<size_t>(_headDataLength)));
     if (!index) throw PackedLuaError("packed Lua index does not decode");
-    if (LogUtil::enableLog) LogUtil::Log(">> headString :" + *index);
+    if (LogUtil::enableLog) LogUtil::Log(">> headString :" + engine::LogExcerpt(*index));
 
     rapidjson::Document doc;
     const std::string jsonError = engine::ParseJson(*index, doc);

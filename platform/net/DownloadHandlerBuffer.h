@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/net/DownloadHandler.h"
 
 namespace engine {
@@ -14,7 +17,9 @@ public:
     std::string_view text() const override { return body_; }
 
 private:
+    bool TooLarge();
     std::string body_;  // bytes received so far
+    uint64_t limit_ = UINT64_MAX;  // the settings' limit when the response began
 };
 
 }  // namespace engine

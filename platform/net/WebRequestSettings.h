@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -18,10 +19,16 @@ public:
     // instead of the system store; "" means the system store.
     const std::string& caFile() const { return caFile_; }
     void SetCaFile(std::string path) { caFile_ = std::move(path); }
+    // Most bytes a body kept in memory may have (a download to a file has no limit);
+    // a longer one fails its request. On first use "CORVINA_MAX_BODY_BYTES" sets it.
+    uint64_t maxBufferedBody() const { return maxBufferedBody_; }
+    void SetMaxBufferedBody(uint64_t bytes) { maxBufferedBody_ = bytes; }
+    static constexpr uint64_t kDefaultMaxBufferedBody = uint64_t{32} << 20;
 
 private:
     WebRequestSettings();
     std::string caFile_;  // "" = system store
+    uint64_t maxBufferedBody_ = kDefaultMaxBufferedBody;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "platform/net/DownloadHandlerBuffer.h"
 #include "platform/net/DownloadHandlerFile.h"
+#include "platform/net/WebRequestSettings.h"
 #include "platform/net/WebRequestTestSupport.h"
 
 namespace engine {
@@ -211,6 +212,30 @@ TEST_F(WebRequestTest, ErrorReplyLeavesThePartialFileAlone) {
     ASSERT_TRUE(RunToEnd(*r));
     EXPECT_TRUE(r->isHttpError());
     EXPECT_EQ(ReadFile(partial), "first part");
+}
+
+// An endless reply once grew in memory until allocation failed.
+TEST_F(WebRequestTest, ABodyKeptInMemoryStopsAtTheLimit) {
+    auto& settings = WebRequestSettings::Get();
+    const uint64_t saved = settings.maxBufferedBody();
+    settings.SetMaxBufferedBody(100000);
+    auto big = WebRequest::Get(base_ + "/blob.bin");
+    auto small = WebRequest::Get(base_ + "/text.txt");
+    small->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*big));
+    ASSERT_TRUE(StepUntil([&] { return small->isDone(); }));
+    settings.SetMaxBufferedBody(saved);
+    EXPECT_EQ(big->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_THAT(big->error(), HasSubstr("larger than the limit of 100000 bytes"));
+    EXPECT_TRUE(big->downloadHandler()->text().empty());
+    EXPECT_EQ(small->result(), WebRequest::Result::Success);
+    // A download to a file has no such limit.
+    settings.SetMaxBufferedBody(100000);
+    auto file = std::make_unique<WebRequest>(base_ + "/blob.bin", "GET");
+    file->SetDownloadHandler(std::make_unique<DownloadHandlerFile>(root_.path() / "copy.bin"));
+    ASSERT_TRUE(RunToEnd(*file));
+    settings.SetMaxBufferedBody(saved);
+    EXPECT_EQ(file->result(), WebRequest::Result::Success);
 }
 
 TEST_F(WebRequestTest, UnwritableFileIsADataProcessingError) {
