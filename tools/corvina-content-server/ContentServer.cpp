@@ -13,8 +13,10 @@ namespace contentserver {
 namespace fs = std::filesystem;
 
 namespace {
-// Delays and stalls each hold a worker thread; keep enough for tests that overlap them.
-constexpr size_t kWorkerThreads = 32;
+// Delays, stalls and slow or half-open clients each hold a worker thread until their
+// read times out; enough workers keep them from holding up other requests.
+constexpr size_t kWorkerThreads = 256;
+constexpr time_t kReadTimeoutSeconds = 2;
 }  // namespace
 
 ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(options)) {
@@ -32,6 +34,7 @@ std::string ContentServer::baseUrl() const {
 bool ContentServer::Start(std::string* error) {
     auto fail = [&](std::string m) { if (error) *error = std::move(m); return false; };
     if (server_) return fail("already started");
+    if (options_.port < 0 || options_.port > 65535) return fail("port " + std::to_string(options_.port) + " is out of range (0-65535)");
     std::error_code ec;
     root_ = fs::canonical(options_.root, ec);
     if (ec || !fs::is_directory(root_)) return fail("root is not a folder: " + options_.root.string());
@@ -54,6 +57,12 @@ bool ContentServer::Start(std::string* error) {
     // An idle keep-alive connection holds its worker (and Stop) until this runs out;
     // clients reconnect when they find the connection closed.
     server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(kReadTimeoutSeconds, 0);
+    // Address reuse for a quick restart, but no shared listening: a port in use is refused.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -82,7 +91,8 @@ bool ContentServer::Start(std::string* error) {
     }
     if (port_ == 0) {
         server_.reset();
-        return fail("cannot listen on 127.0.0.1");
+        return fail(options_.port == 0 ? "cannot listen on 127.0.0.1"
+                                       : "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + " (in use?)");
     }
     loopEnded_ = false;
     thread_ = std::thread([this] {

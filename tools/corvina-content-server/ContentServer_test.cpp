@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +84,9 @@ TEST_F(ContentServerTest, RangesGive206Or416) {
         {"bytes=-10", 206, 4990, 10, "bytes 4990-4999/5000"},
         {"bytes=4999-9999", 206, 4999, 1, "bytes 4999-4999/5000"},
         {"bytes=5000-", 416, 0, 0, "bytes */5000"},
+        {"bytes=9000-9001", 416, 0, 0, "bytes */5000"},
+        {"bytes=-10000", 206, 0, 5000, "bytes 0-4999/5000"},
+        {"bytes=0-", 206, 0, 5000, "bytes 0-4999/5000"},
         {"bytes=0-1,5-6", 200, 0, 5000, ""},
     };
     for (const Case& c : cases) {
@@ -238,6 +245,55 @@ TEST_F(ContentServerTest, StartFailsForAMissingRoot) {
     std::string error;
     EXPECT_FALSE(server.Start(&error));
     EXPECT_NE(error.find("root"), std::string::npos);
+}
+
+TEST_F(ContentServerTest, APortInUseOrOutOfRangeIsRefused) {
+    ContentServerOptions options;
+    options.root = root_;
+    for (int port : {server_->port(), -1, 65536, 99999}) {
+        options.port = port;
+        ContentServer second(options);
+        std::string error;
+        EXPECT_FALSE(second.Start(&error)) << port;
+        EXPECT_FALSE(error.empty()) << port;
+    }
+    // The executable refuses an out-of-range port before writing any port file.
+    std::string portFile = (scratch_ / "port99999").string();
+    std::string rootArg = root_.string();
+    const char* argv[] = {CONTENT_SERVER_EXE, "--root", rootArg.c_str(), "--port", "99999", "--port-file", portFile.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, CONTENT_SERVER_EXE, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_FALSE(fs::exists(portFile));
+}
+
+TEST_F(ContentServerTest, HalfOpenClientsDoNotHoldUpOthers) {
+    std::vector<int> sockets;
+    for (int i = 0; i < 100; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(server_->port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const char partial[] = "GET /f.bin HTTP/1.1\r\nHost: x\r\n";  // never finished
+        ASSERT_GT(::send(s, partial, sizeof partial - 1, 0), 0);
+        sockets.push_back(s);
+    }
+    auto start = std::chrono::steady_clock::now();
+    auto res = client_->Get("/f.bin");
+    auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_LT(took, std::chrono::seconds(1));
+    for (int s : sockets) ::close(s);
 }
 
 TEST_F(ContentServerTest, ExecutablePrintsItsPortAndStopsOnSigterm) {

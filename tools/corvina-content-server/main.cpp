@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::string portFile;
     std::vector<std::string> tls;
     app.add_option("--root", root, "Folder to serve")->required();
-    app.add_option("--port", options.port, "Port on 127.0.0.1 (0: any free port)");
+    app.add_option("--port", options.port, "Port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--port-file", portFile, "File that receives the chosen port");
     app.add_option("--tls", tls, "Certificate and key files (PEM) for https")->expected(2);
     CLI11_PARSE(app, argc, argv);
