@@ -1,7 +1,10 @@
 #include "platform/lua/modules/JsonDecoder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <lua.hpp>
@@ -14,9 +17,37 @@ namespace lua::modules::json {
 
 namespace {
 
-// Iterative parsing keeps deep input off the C stack; full precision makes
-// every double come back bit for bit.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// Iterative parsing keeps deep input off the C stack. Numbers come as text and are
+// converted here, correctly rounded so every double comes back bit for bit: RapidJSON's
+// own full-precision conversion fails an assertion on some numbers past the largest
+// double ("8999987275e301").
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+// Whether a number from_chars found out of range lies above the doubles (else it is
+// below the smallest one and reads as zero): the decimal exponent of its first
+// significant digit.
+bool AboveTheDoubles(std::string_view t) {
+    size_t e = t.find_first_of("eE");
+    std::string_view mantissa = t.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view x = t.substr(e + 1);
+        bool negative = !x.empty() && x[0] == '-';
+        if (!x.empty() && (x[0] == '-' || x[0] == '+')) x.remove_prefix(1);
+        for (char c : x) exponent = std::min<long long>(exponent * 10 + (c - '0'), 1000000);
+        if (negative) exponent = -exponent;
+    }
+    long long position = 0;  // digits before the point, counted from the first significant one
+    bool seenPoint = false, significant = false;
+    for (char c : mantissa) {
+        if (c == '.') seenPoint = true;
+        else if (c >= '1' && c <= '9') significant = true;
+        if (c < '0' || c > '9') continue;
+        if (!seenPoint && significant) ++position;
+        if (seenPoint && !significant) --position;
+    }
+    return position + exponent > 0;
+}
 
 // Receives the parser's events and builds the tables on the Lua stack: each open
 // container's table sits on the stack, with an object's pending key above it.
@@ -27,6 +58,7 @@ public:
     }
 
     bool tooDeep = false;
+    bool tooBig = false;
 
     bool Null() {
         PushNull(L_);
@@ -41,7 +73,26 @@ public:
     bool Int64(int64_t i) { return Number(static_cast<double>(i)); }
     bool Uint64(uint64_t u) { return Number(static_cast<double>(u)); }
     bool Double(double d) { return Number(d); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        std::string_view t(s, n);
+        if (t.find_first_of(".eE") == std::string_view::npos) {
+            int64_t i = 0;
+            auto r = std::from_chars(s, s + n, i);
+            if (r.ec == std::errc() && r.ptr == s + n) return Number(static_cast<double>(i));
+        }
+        double d = 0;
+        auto r = std::from_chars(s, s + n, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            if (AboveTheDoubles(t)) {
+                tooBig = true;
+                return false;
+            }
+            d = t[0] == '-' ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != s + n) {
+            return false;
+        }
+        return Number(d);
+    }
     bool String(const char* s, rapidjson::SizeType n, bool) {
         lua_pushlstring(L_, s, n);
         return Attach();
@@ -129,6 +180,7 @@ int JsonDecoder::Run(Stream& stream, const char* text, size_t length) {
     rapidjson::ParseResult result = reader.Parse<Flags>(stream, builder);
     if (!result) {
         lua_settop(L_, top);
+        if (builder.tooBig) return PushFailure(L_, rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig), result.Offset());
         if (builder.tooDeep) {
             lua_pushnil(L_);
             lua_pushfstring(L_, "nesting deeper than %d levels (offset %d)", kMaxDepth, static_cast<int>(result.Offset()));

@@ -1,6 +1,7 @@
 // Fuzzer bytes through the "rapidjson" module: decode succeeds or returns nil and a
 // reason; whatever decodes encodes and decodes again to the same text.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lua_pcall(L, 1, 0, 0) != 0) {
         std::string why = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
         // Nesting past the limit on re-encoding is a refusal, not a finding.
-        if (why.find("depth") == std::string::npos && why.find("nest") == std::string::npos) std::abort();
+        if (why.find("depth") == std::string::npos && why.find("nest") == std::string::npos) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            std::abort();
+        }
     }
     lua_settop(L, 0);
     return 0;

@@ -97,6 +97,26 @@ TEST(RapidJson, DecodedValuesHaveLuaShapes) {
     )"), "");
 }
 
+// A number past the largest double once failed an assertion inside the parser and
+// ended the process (found by fuzzing).
+TEST(RapidJson, NumbersBeyondTheDoublesAreRefusedOrReadAsZero) {
+    LuaTestState lua;
+    EXPECT_EQ(lua.Run(R"(
+        local json = require 'rapidjson'
+        for _, text in ipairs({'[0,8999987275e301]', '8999987275e301', '1e309', '-1.8e308', '123456789e301'}) do
+            local v, err = json.decode(text)
+            eq(v, nil, text)
+            assert(err:find('Number too big to be stored in double', 1, true), text .. ': ' .. tostring(err))
+        end
+        eq(json.decode('1e-400'), 0)
+        eq(1 / json.decode('-1e-400'), -math.huge, "negative zero")
+        eq(json.decode('0.000001e-330'), 0)
+        eq(json.decode('1.7976931348623157e308'), 1.7976931348623157e308)
+        eq(json.decode('-0'), 0)
+        eq(json.decode('4.9406564584124654e-324'), 2^-1074)
+    )"), "");
+}
+
 TEST(RapidJson, MalformedTextReturnsNilAndOffset) {
     struct Case {
         std::string text;
