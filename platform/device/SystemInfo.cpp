@@ -3,6 +3,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +21,10 @@ std::string& Override() {
     static std::string id;
     return id;
 }
+std::string& KeyOverride() {
+    static std::string key;
+    return key;
+}
 std::string Trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
     return s;
@@ -25,10 +33,32 @@ std::string Trim(std::string s) {
 
 void SystemInfo::OverrideDeviceId(std::string id) { Override() = std::move(id); }
 
+void SystemInfo::SetDeviceIdKey(std::string key) { KeyOverride() = std::move(key); }
+
+std::string SystemInfo::deviceIdKey() {
+    if (!KeyOverride().empty()) return KeyOverride();
+    if (const char* k = std::getenv("CORVINA_DEVICE_ID_KEY"); k && *k) return k;
+    return kDefaultDeviceIdKey;
+}
+
+std::string SystemInfo::AppSpecificId(const std::string& machineId, const std::string& key) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(machineId.data()),
+         machineId.size(), mac, &n);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < 16 && i < n; ++i) {
+        out.push_back(hex[mac[i] >> 4]);
+        out.push_back(hex[mac[i] & 15]);
+    }
+    return out;
+}
+
 std::string SystemInfo::deviceUniqueIdentifier() {
     if (!Override().empty()) return Override();
     std::string id;
-    if (ReadWholeFile("/etc/machine-id", id) && !Trim(id).empty()) return Trim(id);
+    if (ReadWholeFile("/etc/machine-id", id) && !Trim(id).empty()) return AppSpecificId(Trim(id), deviceIdKey());
     std::string path = Application::persistentDataPath() + "/.device-id";
     if (ReadWholeFile(path, id) && !Trim(id).empty()) return Trim(id);
     std::random_device rd;

@@ -7,9 +7,17 @@ namespace engine {
 // tests and the executable may override them.
 class SystemInfo {
 public:
-    // A stable identifier of this device: the machine id, else one generated and kept
-    // under the persistent data folder.
+    // A stable identifier of this device: 32 hex digits of HMAC-SHA256 over the machine
+    // id keyed with the application key (the raw machine id is confidential, see
+    // machine-id(5)), else one generated and kept under the persistent data folder.
     static std::string deviceUniqueIdentifier();
+    // The application key of that hash: "CORVINA_DEVICE_ID_KEY" from the environment
+    // when set, else kDefaultDeviceIdKey; SetDeviceIdKey overrides both.
+    static constexpr const char* kDefaultDeviceIdKey = "corvina-host-device-id";
+    static std::string deviceIdKey();
+    static void SetDeviceIdKey(std::string key);
+    // The application-specific id of a machine id under key.
+    static std::string AppSpecificId(const std::string& machineId, const std::string& key);
     static std::string deviceModel();
     static std::string operatingSystem();
     static std::string graphicsDeviceName();
