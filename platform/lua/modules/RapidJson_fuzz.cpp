@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     return
                 end
                 local once = json.encode(v, {sort_keys = true})
-                local again = json.encode(assert(json.decode(once)), {sort_keys = true})
+                local w, err = json.decode(once)
+                assert(err == nil, "what encodes decodes")
+                local again = json.encode(w, {sort_keys = true})
                 assert(once == again, "encoding is stable")
             end)");
         if (!error.empty()) std::abort();
