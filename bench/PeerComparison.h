@@ -53,6 +53,19 @@ double SecondsPerRun(F&& fn, int batch = 1) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / batch;
 }
 
+// In every iteration runs ours and peer in turn, the order alternating, so a busy
+// machine slows both alike; each records its own samples.
+template <class Ours, class Peer>
+void InTurn(benchmark::State& state, Ours&& ours, Peer&& peer) {
+    bool oursFirst = false;
+    for (auto _ : state) {
+        oursFirst = !oursFirst;
+        if (oursFirst) ours();
+        peer();
+        if (!oursFirst) ours();
+    }
+}
+
 // The usual loop: in every iteration ours and the peer run in turn (the order
 // alternating, so a busy machine slows both alike), each batch times in a row, and
 // each adds one sample of its time per run, in units of 1 / scale seconds
@@ -60,13 +73,9 @@ double SecondsPerRun(F&& fn, int batch = 1) {
 template <class Ours, class Peer>
 void TimeInTurn(benchmark::State& state, PeerComparison& line, Ours&& ours, Peer&& peer, int batch = 1,
                 double scale = 1e3) {
-    bool oursFirst = false;
-    for (auto _ : state) {
-        oursFirst = !oursFirst;
-        if (oursFirst) line.AddOurs(SecondsPerRun(ours, batch) * scale);
-        line.AddPeer(SecondsPerRun(peer, batch) * scale);
-        if (!oursFirst) line.AddOurs(SecondsPerRun(ours, batch) * scale);
-    }
+    InTurn(
+        state, [&] { line.AddOurs(SecondsPerRun(ours, batch) * scale); },
+        [&] { line.AddPeer(SecondsPerRun(peer, batch) * scale); });
     line.Report(state);
 }
 

@@ -179,16 +179,7 @@ void BM_ColdDeviceBootOfTwo20MBBundles(benchmark::State& state) {
         line.AddPeer((fetch.wall + digest.wall) * 1e3);
         fs::remove_all(out);
     };
-    bool oursFirst = false;
-    for (auto _ : state) {
-        if ((oursFirst = !oursFirst)) {
-            ours();
-            peer();
-        } else {
-            peer();
-            ours();
-        }
-    }
+    benchpeer::InTurn(state, ours, peer);
     if (!ok) state.SkipWithError("a run failed");
     state.counters["bundle_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["host_cpu_ms"] = benchpeer::Median(cpu);

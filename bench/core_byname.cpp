@@ -6,8 +6,6 @@
 
 #include <lua.hpp>
 
-#include <chrono>
-
 #include "bench/PeerComparison.h"
 #include "platform/lua/Env.h"
 
@@ -23,13 +21,6 @@ struct Fixture {
         mgr = env->Globals().Get<lua::Table>("mgr");
     }
 };
-
-template <class F>
-double NanosecondsPerCall(F&& call) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) call();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kBatch;
-}
 
 void BM_ByNameCall(benchmark::State& state) {
     Fixture f;
@@ -57,17 +48,13 @@ void BM_ByNameCall(benchmark::State& state) {
     };
     benchpeer::PeerComparison line("lua_pcall with the look-up", "ns/call", 1.25);
     std::vector<double> bareSamples;
-    bool flip = false;
-    for (auto _ : state) {
-        if ((flip = !flip)) {
-            line.AddOurs(NanosecondsPerCall(ours));
-            line.AddPeer(NanosecondsPerCall(raw));
-        } else {
-            line.AddPeer(NanosecondsPerCall(raw));
-            line.AddOurs(NanosecondsPerCall(ours));
-        }
-        bareSamples.push_back(NanosecondsPerCall(bare));
-    }
+    benchpeer::InTurn(
+        state,
+        [&] {
+            line.AddOurs(benchpeer::SecondsPerRun(ours, kBatch) * 1e9);
+            bareSamples.push_back(benchpeer::SecondsPerRun(bare, kBatch) * 1e9);
+        },
+        [&] { line.AddPeer(benchpeer::SecondsPerRun(raw, kBatch) * 1e9); });
     lua_settop(L, base);
     luaL_unref(L, LUA_REGISTRYINDEX, ref);
     state.counters["bare_pcall_ns"] = benchpeer::Median(bareSamples);

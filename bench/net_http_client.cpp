@@ -58,6 +58,23 @@ Fixture& Shared() {
 
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 
+// n GETs of url through HttpClient at once, frames run until all are answered (added
+// to frames); false when one failed.
+bool RequestAll(const std::string& url, int n, long long& frames) {
+    int done = 0, failed = 0;
+    for (int i = 0; i < n; ++i) {
+        HttpClient::Me().Request(HttpMethod::Get, url, [&](bool good, std::shared_ptr<HttpResponse>) {
+            ++done;
+            if (!good) ++failed;
+        });
+    }
+    while (done < n) {
+        engine::PlayerLoop::Get().RunFrame();
+        ++frames;
+    }
+    return failed == 0;
+}
+
 // n GETs of url through one libcurl multi handle, all in flight at once, each easy
 // handle reused (and its connection kept) from one batch to the next.
 class PlainCurlBatch {
@@ -107,21 +124,8 @@ void BM_HttpClientSmallGets(benchmark::State& state) {
     bool ok = true;
     for (auto _ : state) {
         for (int chunk = 0; chunk < kRequests / kChunk; ++chunk) {
-            int done = 0, failed = 0;
-            const double client = benchpeer::SecondsPerRun([&] {
-                for (int i = 0; i < kChunk; ++i) {
-                    HttpClient::Me().Request(HttpMethod::Get, f.url, [&](bool good, std::shared_ptr<HttpResponse>) {
-                        ++done;
-                        if (!good) ++failed;
-                    });
-                }
-                while (done < kChunk) {
-                    engine::PlayerLoop::Get().RunFrame();
-                    ++frames;
-                }
-            });
+            const double client = benchpeer::SecondsPerRun([&] { ok = RequestAll(f.url, kChunk, frames) && ok; });
             const double peer = benchpeer::SecondsPerRun([&] { ok = plain.Run() && ok; });
-            ok = ok && failed == 0;
             line.AddOurs(client / kChunk * 1e6);
             line.AddPeer(peer / kChunk * 1e6);
             hostCost.push_back((client - peer) / kChunk * 1e6);
@@ -146,20 +150,7 @@ void BM_HttpClientHostOnly(benchmark::State& state) {
     benchpeer::PeerComparison line("reading the file", "us/request", benchpeer::kNoGoal);
     benchpeer::TimeInTurn(
         state, line,
-        [&] {
-            int done = 0, failed = 0;
-            for (int i = 0; i < kRequests; ++i) {
-                HttpClient::Me().Request(HttpMethod::Get, f.fileUrl, [&](bool good, std::shared_ptr<HttpResponse>) {
-                    ++done;
-                    if (!good) ++failed;
-                });
-            }
-            while (done < kRequests) {
-                engine::PlayerLoop::Get().RunFrame();
-                ++frames;
-            }
-            ok = ok && failed == 0;
-        },
+        [&] { ok = RequestAll(f.fileUrl, kRequests, frames) && ok; },
         [&] {
             std::string text;
             for (int i = 0; i < kRequests; ++i) ok = engine::ReadWholeFile(path, text) && ok;

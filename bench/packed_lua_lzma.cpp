@@ -94,18 +94,24 @@ bool OursPeak(const Stream& s, double& mib) {
     return true;
 }
 
+// Adds one sample of OursPeak to line; false (and the benchmark marked) on failure.
+bool AddOursPeak(benchmark::State& state, const Stream& s, benchpeer::PeerComparison& line) {
+    double mib = 0;
+    if (!OursPeak(s, mib)) {
+        state.SkipWithError("decoding failed");
+        return false;
+    }
+    line.AddOurs(mib);
+    return true;
+}
+
 // xz streams its output to a pipe, so it never holds it: its peak is the dictionary
 // and buffers. Ours keeps the whole output in memory, as the callers need it.
 void BM_LzmaPeakMemoryBesideXz(benchmark::State& state) {
     Stream& s = Shared();
     benchpeer::PeerComparison line("xz -dc peak RSS (streams, holds no output)", "MiB", benchpeer::kNoGoal);
     for (auto _ : state) {
-        double mib = 0;
-        if (!OursPeak(s, mib)) {
-            state.SkipWithError("decoding failed");
-            break;
-        }
-        line.AddOurs(mib);
+        if (!AddOursPeak(state, s, line)) break;
         const double xz = benchpeer::PeakResidentBytes({"xz", "--format=lzma", "-dc", s.path});
         if (xz < 0) {
             state.SkipWithError("xz failed");
@@ -122,12 +128,7 @@ void BM_LzmaPeakMemoryBound(benchmark::State& state) {
     Stream& s = Shared();
     benchpeer::PeerComparison line("output + dictionary", "MiB", 1.5);
     for (auto _ : state) {
-        double mib = 0;
-        if (!OursPeak(s, mib)) {
-            state.SkipWithError("decoding failed");
-            break;
-        }
-        line.AddOurs(mib);
+        if (!AddOursPeak(state, s, line)) break;
         line.AddPeer((static_cast<double>(kSize) + s.DictionaryBytes()) / kMiB);
     }
     state.counters["dictionary_MiB"] = s.DictionaryBytes() / kMiB;

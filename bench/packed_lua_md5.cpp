@@ -59,16 +59,7 @@ void BM_Md5File256MB(benchmark::State& state) {
         line.AddPeer(c.wall * 1e3);
         peerCpu.push_back(c.cpu * 1e3);
     };
-    bool oursFirst = false;
-    for (auto _ : state) {
-        if ((oursFirst = !oursFirst)) {
-            ours();
-            peer();
-        } else {
-            peer();
-            ours();
-        }
-    }
+    benchpeer::InTurn(state, ours, peer);
     if (!ok) state.SkipWithError("a digest failed or differs");
     state.counters["ours_MBps"] = line.Ours() > 0 ? (kSize >> 20) / line.Ours() * 1e3 : 0;
     state.counters["cpu_ratio"] = benchpeer::Median(peerCpu) > 0 ? benchpeer::Median(oursCpu) / benchpeer::Median(peerCpu) : 0;

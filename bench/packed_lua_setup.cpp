@@ -116,14 +116,24 @@ void BM_RequireAllModules(benchmark::State& state) {
     const std::string script = "local n = 0\nfor i = 0, " + std::to_string(kModules - 1) +
                                " do n = n + require('game/machine' .. (i % 40) .. '/module' .. i).id end\nreturn n";
     benchpeer::PeerComparison line("luaL_loadbuffer of the decoded sources", "ms", benchpeer::kNoGoal);
-    bool oursFirst = false;
-    for (auto _ : state) {
-        auto env = lua::Env::Create();
+    std::shared_ptr<lua::Env> env;
+    lua_State* L = nullptr;
+    // Each sample in fresh states, made and closed outside the timing.
+    auto fresh = [&] {
+        if (L) lua_close(L);
+        env = lua::Env::Create();
         env->AddLoader(Loader::MakeLoader(loader));
-        lua_State* L = luaL_newstate();
+        L = luaL_newstate();
         luaL_openlibs(L);
-        auto runOurs = [&] { line.AddOurs(benchpeer::SecondsPerRun([&] { env->DoChunk(script, "bench", lua::Table()); }) * 1e3); };
-        auto runPeer = [&] {
+    };
+    benchpeer::InTurn(
+        state,
+        [&] {
+            fresh();
+            line.AddOurs(benchpeer::SecondsPerRun([&] { env->DoChunk(script, "bench", lua::Table()); }) * 1e3);
+        },
+        [&] {
+            fresh();
             line.AddPeer(benchpeer::SecondsPerRun([&] {
                              for (const std::string& src : b.sources) {
                                  luaL_loadbuffer(L, src.data(), src.size(), "module");
@@ -131,16 +141,8 @@ void BM_RequireAllModules(benchmark::State& state) {
                                  lua_pop(L, 1);
                              }
                          }) * 1e3);
-        };
-        if ((oursFirst = !oursFirst)) {
-            runOurs();
-            runPeer();
-        } else {
-            runPeer();
-            runOurs();
-        }
-        lua_close(L);
-    }
+        });
+    if (L) lua_close(L);
     state.counters["modules"] = kModules;
     line.Report(state);
 }
