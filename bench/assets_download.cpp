@@ -180,9 +180,10 @@ void BM_ThousandSmallFiles(benchmark::State& state) {
     const double perSecond = line.Ours() > 0 ? kSmallFiles / line.Ours() * 1e3 : 0;
     state.counters["files_per_s"] = perSecond;
     state.counters["frames_per_file"] = static_cast<double>(frames) / kSmallFiles;
+    // Unpaced frames come quicker than replies, so their count per file says little;
+    // by design a file takes at least one frame, so a 60 fps loop moves at most 60 a second.
     char note[160];
-    std::snprintf(note, sizeof note, "%.0f files/s unpaced, %.2f frames a file: %.0f files/s at 60 fps", perSecond,
-                  static_cast<double>(frames) / kSmallFiles, frames > 0 ? 60.0 * kSmallFiles / frames : 0.0);
+    std::snprintf(note, sizeof note, "%.0f files/s unpaced; at most 60 files/s at 60 fps (one file a frame)", perSecond);
     line.Report(state, note);
 }
 BENCHMARK(BM_ThousandSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
