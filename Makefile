@@ -12,7 +12,7 @@ FUZZ_PARALLEL ?= 1
 # The fuzz targets and what they link.
 FUZZ_FOLDERS := platform/math;platform/core;platform/lua;platform/lua/modules;platform/net;platform/assets;platform/render;platform/canvas;platform/motion;platform/device;platform/sdk;host/util;host/lua;host/net;host/content;host/boot;host/entry;services;pinball;tools
 
-.PHONY: deps configure build test demo bench fuzz clean
+.PHONY: deps configure build test demo bench fuzz plinko clean
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,10 @@ fuzz: build
 		-DCORVINA_ONLY="$(FUZZ_FOLDERS)" >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@FUZZ_PARALLEL=$(FUZZ_PARALLEL) SEED_BUILD=$(BUILD) scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+
+RUNS ?= 500
+plinko: build
+	@$(BUILD)/tools/corvina-plinko-record/corvina-plinko-record --out $(BUILD)/plinko --runs $(RUNS)
 
 clean:
 	rm -rf build build-*

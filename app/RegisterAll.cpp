@@ -13,6 +13,7 @@
 #include "platform/lua/Registry.h"
 #include "platform/motion/RegisterLua.h"
 #include "platform/physics2d/RegisterLua.h"
+#include "pinball/recorder/RegisterLua.h"
 #include "pinball/store/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
 #include "services/ads/RegisterLua.h"
@@ -54,6 +55,7 @@ void RegisterAllLua() {
     Corvina::RegisterSoundLua(r);
     Corvina::RegisterNotificationLua(r);
     Corvina::RegisterPinballLua(r);
+    Corvina::RegisterPinballRecorderLua(r);
     Corvina::RegisterAnimationCallbacksLua(r);
     Corvina::RegisterAnimationEffectsLua(r);
 }

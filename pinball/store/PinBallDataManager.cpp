@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "host/content/AssetsManager.h"
+#include "pinball/store/RunJson.h"
 #include "host/util/LogUtil.h"
 #include "host/util/StringFormat.h"
 #include "platform/assets/TextAsset.h"
@@ -111,15 +113,13 @@ std::string PinBallDataManager::GetPath(const std::string& moveKey) const {
         throw std::out_of_range(Format("The move file lists run {0} under '{1}' but holds {2} runs", id, key,
                                        _filedata->allmoves_size()));
     std::string json;
-    google::protobuf::util::JsonPrintOptions options;
-    options.preserve_proto_field_names = true;
-    auto status = google::protobuf::util::MessageToJsonString(_filedata->allmoves(id), &json, options);
-    if (!status.ok()) throw std::runtime_error(Format("Can't format run {0} as JSON: {1}", id, status.ToString()));
+    AppendRunJson(_filedata->allmoves(id), json);
     return json;
 }
 
 void PinBallDataManager::WriteToProto(const PinBallResult& result, const std::map<int, int>& rewards,
                                       const std::string& moveKey) {
+    ++_runsOffered;
     if (_fullEntry >= totalEntry) {
         if (_written) return;
         _written = true;
@@ -183,6 +183,14 @@ void PinBallDataManager::Save() const {
         google::protobuf::io::CodedOutputStream out(&stream);
         out.SetSerializationDeterministic(true);
         if (!_data->SerializeToCodedStream(&out)) throw std::runtime_error("Can't serialize the move records");
+    }
+    if (_data != _filedata) {
+        // Game mode holds only this process's runs: never replace a longer recording with them.
+        All_moves existing;
+        std::ifstream in(_targetFile, std::ios::binary);
+        if (in && existing.ParseFromIstream(&in) && existing.allmoves_size() > _data->allmoves_size())
+            throw std::runtime_error(Format("{0} holds {1} runs; not replacing it with {2}", _targetFile,
+                                            existing.allmoves_size(), _data->allmoves_size()));
     }
     if (!engine::WriteFileAtomic(_targetFile, bytes))
         throw std::runtime_error(Format("Can't write {0}: {1}", _targetFile, std::strerror(errno)));

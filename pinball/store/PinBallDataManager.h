@@ -63,16 +63,21 @@ public:
     int fullEntry() const { return _fullEntry; }
     // The id the next appended run gets.
     int moveIndex() const { return _moveIndex; }
+    // Runs handed to WriteToProto so far, kept or not.
+    int runsOffered() const { return _runsOffered; }
     // True once data was written after every key became full.
     bool written() const { return _written; }
     // The runs GetPath serves; the runs taken and written to the move file.
     const All_moves& filedata() const { return *_filedata; }
     const All_moves& data() const { return *_data; }
 
+    // Writes the taken runs to the move file now (temporary file renamed into place),
+    // so runs of keys that did not fill yet are kept when a recording stops. Throws on
+    // a write failure, and in game mode when the file holds more runs than were taken.
+    void Save() const;
+
 private:
     PinBallDataManager(std::shared_ptr<All_moves> filedata, std::shared_ptr<All_moves> data, std::string targetFile);
-    // Serializes data to the move file (temporary file renamed into place).
-    void Save() const;
 
     static inline std::unique_ptr<PinBallDataManager> _me;
 
@@ -82,6 +87,7 @@ private:
     std::set<std::string> _isFull;         // keys holding ListMax runs
     int _fullEntry = 0;
     int _moveIndex = 0;
+    int _runsOffered = 0;
     bool _written = false;
 };
 

@@ -303,6 +303,31 @@ TEST(PinBallDataManager, AWriteFailureReachesTheRecorder) {
     EXPECT_THROW(store->WriteToProto(MakeResult(3), {}, key), std::runtime_error);
 }
 
+TEST(PinBallDataManager, GameModeNeverReplacesALongerRecording) {
+    // Game mode writes only the runs of this process; a longer recording in the
+    // working folder must survive.
+    const std::string folder = Folder("game-mode-keeps-recording");
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    {
+        auto recorder = PinBallDataManager::ForRecorder(folder);
+        // Two runs of one key, then a key that fills: the file is written with all five.
+        for (int i = 0; i < 5; ++i) recorder->WriteToProto(MakeResult(i), {}, i < 2 ? "Port1%0%0%1%reward1" : "Port1%0%0%0%reward1");
+    }
+    std::string before;
+    ASSERT_TRUE(engine::ReadWholeFile(PinBallDataManager::TargetPath, before));
+    ASSERT_FALSE(before.empty());
+    auto game = PinBallDataManager::FromBytes("");
+    const std::string key = "Port2%0%0%0%reward2";
+    game->WriteToProto(MakeResult(1), {}, key);
+    game->WriteToProto(MakeResult(2), {}, key);
+    EXPECT_THROW(game->WriteToProto(MakeResult(3), {}, key), std::runtime_error);
+    std::string after;
+    ASSERT_TRUE(engine::ReadWholeFile(PinBallDataManager::TargetPath, after));
+    EXPECT_EQ(after, before);
+    fs::current_path(old);
+}
+
 // The singleton over a project folder served by the development-mode asset loader.
 class PinBallStore : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <lua.hpp>
@@ -89,6 +90,7 @@ struct ClassInfo {
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticGetters;
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticSetters;
     std::vector<std::string> setterOrder;  // property setters in exposure order
+    std::unordered_set<std::string> dataFields;  // properties exposed as data members (Field): serialized
     std::vector<std::pair<std::string, long long>> enumValues;
     bool isEnum = false;
     // Engine object classes: type test, and for components a factory (AddComponent from Lua).

@@ -381,10 +381,12 @@ public:
             if (info_.kind != BoxKind::Value) {
                 Add(info_.getters, name, true, std::make_unique<detail::ArrayFieldGetter<C, V>>(member));
                 AddSetter(name, set);
+                info_.dataFields.insert(name);
                 return *this;
             }
         }
         Property(name, [member](C& self) -> V { return self.*member; }, set);
+        info_.dataFields.insert(name);
         return *this;
     }
     template <class V>

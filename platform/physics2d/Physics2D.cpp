@@ -114,47 +114,73 @@ void Report(Collider2D& self, Collider2D& other, const float contact[4], bool se
 
 }  // namespace
 
-bool Physics2D::Overlap(const Collider2D& a, const Collider2D& b, float out[4]) {
-    auto* circA = dynamic_cast<const CircleCollider2D*>(&a);
-    auto* circB = dynamic_cast<const CircleCollider2D*>(&b);
-    auto* boxA = dynamic_cast<const BoxCollider2D*>(&a);
-    auto* boxB = dynamic_cast<const BoxCollider2D*>(&b);
-    const Vector2 ca = a.worldCenter(), cb = b.worldCenter();
-    if (circA && circB) return CircleCircle(ca, circA->worldRadius(), cb, circB->worldRadius(), out);
-    if (circA && boxB) return CircleBox(ca, circA->worldRadius(), cb, boxB->worldHalfSize(), out);
-    if (boxA && circB) {
+namespace {
+
+// A shape as one pass sees it: world placement computed once.
+struct Shape {
+    Collider2D* collider;
+    GameObject* owner;
+    int id;
+    bool body, trigger, circle;
+    Vector2 center;
+    float radius;   // circles
+    Vector2 half;   // boxes
+};
+
+Shape Measure(Collider2D* c) {
+    Shape s{c, c->gameObject(), c->GetInstanceID(), IsBody(*c), c->m_IsTrigger, false, c->worldCenter(), 0, {}};
+    if (auto* circ = dynamic_cast<CircleCollider2D*>(c)) {
+        s.circle = true;
+        s.radius = circ->worldRadius();
+    } else if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+        s.half = box->worldHalfSize();
+    }
+    return s;
+}
+
+bool ShapesOverlap(const Shape& a, const Shape& b, float out[4]) {
+    if (a.circle && b.circle) return CircleCircle(a.center, a.radius, b.center, b.radius, out);
+    if (a.circle) return CircleBox(a.center, a.radius, b.center, b.half, out);
+    if (b.circle) {
         // Solve as circle-box, then express the point on b and the normal towards a.
         float t[4];
-        if (!CircleBox(cb, circB->worldRadius(), ca, boxA->worldHalfSize(), t)) return false;
+        if (!CircleBox(b.center, b.radius, a.center, a.half, t)) return false;
         const Vector2 n(-t[2], -t[3]);
-        const Vector2 p = cb + n * circB->worldRadius();
+        const Vector2 p = b.center + n * b.radius;
         out[0] = p.x, out[1] = p.y, out[2] = n.x, out[3] = n.y;
         return true;
     }
-    if (boxA && boxB) return BoxBox(ca, boxA->worldHalfSize(), cb, boxB->worldHalfSize(), out);
-    return false;
+    return BoxBox(a.center, a.half, b.center, b.half, out);
+}
+
+}  // namespace
+
+bool Physics2D::Overlap(const Collider2D& a, const Collider2D& b, float out[4]) {
+    return ShapesOverlap(Measure(const_cast<Collider2D*>(&a)), Measure(const_cast<Collider2D*>(&b)), out);
 }
 
 void Physics2D::Simulate() {
-    std::vector<Collider2D*> all;
-    SceneManager::ForEachRoot([&](GameObject* go) { Collect(go, all); });
+    std::vector<Collider2D*> found;
+    SceneManager::ForEachRoot([&](GameObject* go) { Collect(go, found); });
+    std::vector<Shape> all;
+    all.reserve(found.size());
+    for (auto* c : found) all.push_back(Measure(c));
     std::vector<std::weak_ptr<Object>> alive;
     alive.reserve(all.size());
-    for (auto* c : all) alive.push_back(c->shared_from_this());
+    for (auto& s : all) alive.push_back(s.collider->shared_from_this());
 
     std::set<std::pair<int, int>> now;
     struct Enter { size_t a, b; float contact[4]; };
     std::vector<Enter> enters;
     for (size_t i = 0; i < all.size(); ++i) {
-        const bool bodyI = IsBody(*all[i]);
+        const Shape& a = all[i];
         for (size_t j = i + 1; j < all.size(); ++j) {
-            if (all[i]->gameObject() == all[j]->gameObject()) continue;
-            if (!bodyI && !IsBody(*all[j])) continue;
-            if (all[i]->m_IsTrigger && all[j]->m_IsTrigger) continue;
+            const Shape& b = all[j];
+            if (!a.body && !b.body) continue;
+            if (a.owner == b.owner || (a.trigger && b.trigger)) continue;
             Enter e{i, j, {}};
-            if (!Overlap(*all[i], *all[j], e.contact)) continue;
-            const int ia = all[i]->GetInstanceID(), ib = all[j]->GetInstanceID();
-            const auto key = std::minmax(ia, ib);
+            if (!ShapesOverlap(a, b, e.contact)) continue;
+            const auto key = std::minmax(a.id, b.id);
             now.insert(key);
             if (!Touching().count(key)) enters.push_back(e);
         }
@@ -164,8 +190,8 @@ void Physics2D::Simulate() {
     // consistent set of contacts for this step.
     for (const Enter& e : enters) {
         if (alive[e.a].expired() || alive[e.b].expired()) continue;
-        Collider2D& a = *all[e.a];
-        Collider2D& b = *all[e.b];
+        Collider2D& a = *all[e.a].collider;
+        Collider2D& b = *all[e.b].collider;
         if (Gone(a) || Gone(b)) continue;
         Report(a, b, e.contact, true);
         if (alive[e.a].expired() || alive[e.b].expired() || Gone(a) || Gone(b)) continue;
