@@ -36,30 +36,30 @@ void RegisterPinballRecorderLua(lua::Registry& r) {
         .Field("EndFrame", &PinBallResult::ef);
     r.Class<Bounce, engine::Behaviour>("Bounce")
         .Static("NextGaussianDouble", &Bounce::NextGaussianDouble)
-        .Field("gravity", &Bounce::gravity)
-        .Field("angleDeviation", &Bounce::angleDeviation)
-        .Field("bucketFilter", &Bounce::bucketFilter)
-        .Field("bounceFilter", &Bounce::bounceFilter)
-        .Field("PlayBall", &Bounce::PlayBall)
+        .SerializedField("gravity", &Bounce::gravity)
+        .SerializedField("angleDeviation", &Bounce::angleDeviation)
+        .SerializedField("bucketFilter", &Bounce::bucketFilter)
+        .SerializedField("bounceFilter", &Bounce::bounceFilter)
+        .SerializedField("PlayBall", &Bounce::PlayBall)
         // Run state: not serialized, so a copy of a ball starts afresh.
         .Property("velocity", [](Bounce& b) { return b.velocity; }, [](Bounce& b, engine::Vector3 v) { b.velocity = v; })
         .Property("frameIndex", [](Bounce& b) { return b.frameIndex; })
         .Property("result", [](Bounce& b) { return b.result; })
         .Property("portSet", [](Bounce& b) { return b.portSet; });
     r.Class<Obstacle, engine::Behaviour>("Obstacle")
-        .Field("elastic", &Obstacle::elastic)
-        .Field("index", &Obstacle::index)
+        .SerializedField("elastic", &Obstacle::elastic)
+        .SerializedField("index", &Obstacle::index)
         .Property("Elastic", &Obstacle::Elastic, &Obstacle::set_Elastic)
         .Property("Index", &Obstacle::Index, &Obstacle::set_Index);
     r.Class<SpawnBalls, engine::Behaviour>("SpawnBalls")
-        .Field("pinball", &SpawnBalls::pinball)
-        .Field("spawnTime", &SpawnBalls::spawnTime)
+        .SerializedField("pinball", &SpawnBalls::pinball)
+        .SerializedField("spawnTime", &SpawnBalls::spawnTime)
         .Property("spawned", &SpawnBalls::spawned);
     r.Class<SpawnObstacles, engine::Behaviour>("SpawnObstacles")
-        .Field("obstacle", &SpawnObstacles::obstacle)
-        .Field("scale", &SpawnObstacles::scale)
-        .Field("positions", &SpawnObstacles::positions)
-        .Field("elasticity", &SpawnObstacles::elasticity)
+        .SerializedField("obstacle", &SpawnObstacles::obstacle)
+        .SerializedField("scale", &SpawnObstacles::scale)
+        .SerializedField("positions", &SpawnObstacles::positions)
+        .SerializedField("elasticity", &SpawnObstacles::elasticity)
         .Property("built", &SpawnObstacles::built);
     r.Class<PinballPlay, engine::Behaviour>("PinballPlay").Field("json", &PinballPlay::json);
 }

@@ -90,7 +90,7 @@ struct ClassInfo {
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticGetters;
     std::unordered_map<std::string, std::shared_ptr<OverloadSet>> staticSetters;
     std::vector<std::string> setterOrder;  // property setters in exposure order
-    std::unordered_set<std::string> dataFields;  // properties exposed as data members (Field): serialized
+    std::unordered_set<std::string> serializedFields;  // serialized fields without the m_ prefix
     std::vector<std::pair<std::string, long long>> enumValues;
     bool isEnum = false;
     // Engine object classes: type test, and for components a factory (AddComponent from Lua).

@@ -78,8 +78,8 @@ private:
         for (const ClassInfo* c = DynamicClassOf(p.from, nullptr); c; c = c->base) chain.insert(chain.begin(), c);
         for (const ClassInfo* c : chain)
             for (const std::string& name : c->setterOrder) {
-                // Serialized: the m_ properties and the plain data fields.
-                if (name.rfind("m_", 0) != 0 && !c->dataFields.count(name)) continue;
+                // Serialized: the m_ properties and the fields exposed as serialized.
+                if (name.rfind("m_", 0) != 0 && !c->serializedFields.count(name)) continue;
                 const OverloadSet* get = c->FindGetter(name);
                 if (!get) continue;
                 Copy(p, *get, *c->setters.at(name), name);

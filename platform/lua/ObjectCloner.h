@@ -1,7 +1,7 @@
 #pragma once
 // Clone of a game object tree, as the engine's Instantiate of a scene object: every
 // child, every component made by its exposed class, every serialized field (the
-// exposed read/write properties named m_... and those exposed as data fields)
+// exposed read/write properties named m_... and those exposed with SerializedField)
 // copied through the binding, with
 // references to objects and components inside the original remapped to their copies.
 #include <lua.hpp>

@@ -381,12 +381,18 @@ public:
             if (info_.kind != BoxKind::Value) {
                 Add(info_.getters, name, true, std::make_unique<detail::ArrayFieldGetter<C, V>>(member));
                 AddSetter(name, set);
-                info_.dataFields.insert(name);
                 return *this;
             }
         }
         Property(name, [member](C& self) -> V { return self.*member; }, set);
-        info_.dataFields.insert(name);
+        return *this;
+    }
+    // A serialized field whose name has no m_ prefix (as some components name
+    // theirs): a Field that clones copy like the m_ properties.
+    template <class V>
+    ClassBuilder& SerializedField(const std::string& name, V C::*member) {
+        Field(name, member);
+        info_.serializedFields.insert(name);
         return *this;
     }
     template <class V>
