@@ -96,6 +96,17 @@ TEST(WebImageSetter, TwoSettersShareOneRequestAndAnUnfinishedDownloadRestartsOnE
     EXPECT_EQ(b.setter->downloader(), d);
 }
 
+TEST(WebImageSetter, AnEmptyUrlStopsTheDownloadBefore) {
+    WebImageBed bed("wis-empty");
+    std::string url = bed.Serve("late.png", MakePng(8, 8));
+    SetterObject<engine::ui::RawImage, WebImageSetter> o;
+    o.setter->ShowWebImage(url, false);
+    o.setter->ShowWebImage("", false);
+    bed.RunUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_FALSE(o.graphic->texture()) << "the picture asked for before the empty URL never shows";
+    EXPECT_TRUE(o.LooksLoading());
+}
+
 TEST(WebSpriteSetter, SetSpriteWithNullSwitchesToLoadedWithoutResizing) {
     engine::TestEngine engine;
     SetterObject<engine::ui::Image, WebSpriteSetter> o;
