@@ -15,7 +15,9 @@ std::vector<Color32> DecodeBlockPixels(TextureFormat format, std::span<const uin
         etc2::DecodeImage(data.data(), w, h, out.data());
     } else if (format == TextureFormat::ASTC_4x4) {
         static_assert(sizeof(Color32) == 4);
-        AstcCodec(AstcCodec::Mode::Decode).Decode(data.data(), w, h, reinterpret_cast<uint8_t*>(out.data()));
+        // A context costs far more than one block: each thread keeps one for its reads.
+        thread_local AstcCodec decoder(AstcCodec::Mode::Decode);
+        decoder.Decode(data.data(), w, h, reinterpret_cast<uint8_t*>(out.data()));
     } else {
         throw std::invalid_argument("not a block format");
     }
