@@ -140,7 +140,9 @@ TEST_F(PurchaseTest, CatalogueCases) {
         for (const auto& a : StoreSdk::Journal().CallsOf("add_product"))
             added.push_back(*a.args.Find("id")->AsString() + "/" + *a.args.Find("type")->AsString() + "/" +
                             sdk::ToJson(*a.args.Find("ids")));
-        if (c.ok) EXPECT_EQ(added, c.added) << c.json;
+        if (c.ok) {
+            EXPECT_EQ(added, c.added) << c.json;
+        }
         // A refused catalogue never starts the store.
         EXPECT_EQ(StoreSdk::Journal().CallsOf("initialize").size(), c.ok ? 1u : 0u) << c.json;
     }

@@ -72,7 +72,9 @@ TEST_F(ReviewTest, EachFailedStepIsOneErrorLine) {
         ASSERT_EQ(log.Count("Open Review Error!"), 1) << c.line;
         EXPECT_TRUE(log.Contains(c.line));
         for (const auto& l : log.lines)
-            if (l.text == c.line) EXPECT_EQ(l.type, engine::LogType::Error);
+            if (l.text == c.line) {
+                EXPECT_EQ(l.type, engine::LogType::Error);
+            }
     }
 }
 

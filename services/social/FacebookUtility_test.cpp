@@ -146,7 +146,9 @@ TEST_F(SocialTest, LoginAnswersByCase) {
         Answer(c.make ? &r : nullptr);
         EXPECT_EQ(Answers(), Strings{c.answer}) << c.warning;
         EXPECT_TRUE(log.Contains(c.warning)) << c.warning;
-        if (c.warning.find("Facebook login result") == 0) EXPECT_TRUE(log.Contains("User Facebook login result invalid"));
+        if (c.warning.find("Facebook login result") == 0) {
+            EXPECT_TRUE(log.Contains("User Facebook login result invalid"));
+        }
     }
     auto logins = SocialSdk::Journal().CallsOf("login_with_read_permissions");
     EXPECT_EQ(sdk::ToJson(*logins[0].args.Find("permissions")), "[\"public_profile\",\"email\"]");
