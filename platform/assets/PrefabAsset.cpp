@@ -180,6 +180,7 @@ private:
     PlanValue Compile(const Value& v, const lua::TypeDesc& t) {
         PlanValue out;
         using K = PlanValue::Kind;
+        if (v.IsNull() && t.optional) return out;
         switch (t.kind) {
             case ValueKind::Bool:
                 if (!v.IsBool()) Wrong(t);

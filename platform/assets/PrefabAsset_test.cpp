@@ -14,6 +14,7 @@
 #include "platform/lua/Registry.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Gradient.h"
+#include "platform/math/Vector2Int.h"
 
 namespace engine {
 namespace {
@@ -53,6 +54,8 @@ struct Gauge : Behaviour, ISerializationCallbackReceiver {
     std::vector<Handle<Gauge>> m_Peers;
     std::shared_ptr<Shape> m_Shape;
     int m_Strict = 0;
+    Vector2Int m_Cell;
+    std::optional<Vector2> m_Maybe = Vector2(1, 1);
 
     int countAtAwake = -1;
     int afterDeserialize = 0, beforeSerialize = 0;
@@ -110,6 +113,8 @@ void Expose() {
                       if (v < 0) throw std::invalid_argument("m_Strict must not be negative");
                       g.m_Strict = v;
                   })
+        .Field("m_Cell", &Gauge::m_Cell)
+        .Property("m_Maybe", [](Gauge& g) { return g.m_Maybe; }, [](Gauge& g, std::optional<Vector2> v) { g.m_Maybe = v; })
         .Property("countAtAwake", [](Gauge& g) { return g.countAtAwake; })
         .Property("afterDeserialize", [](Gauge& g) { return g.afterDeserialize; });
     r.Class<Plain, Component>("Test.Plain").Field("m_Value", &Plain::m_Value);
@@ -129,7 +134,8 @@ const char* kFullPrefab = R"({
       "m_Swatch": {"asset": "Assets/Art/red.swatch"},
       "m_Peer": {"ref": "leafGauge"}, "m_Target": {"ref": "leaf"}, "m_Anchor": {"ref": "leaf"},
       "m_Peers": [{"ref": "leafGauge"}, {"ref": "main"}, null],
-      "m_Shape": {"vertices": [[0, 0], [0, 1], [1, 0]], "triangles": [0, 1, 2]}
+      "m_Shape": {"vertices": [[0, 0], [0, 1], [1, 0]], "triangles": [0, 1, 2]},
+      "m_Cell": [3, -4], "m_Maybe": null
     }}
   ],
   "children": [
@@ -261,6 +267,8 @@ TEST_F(PrefabAssetTest, InstancesAreIndependentAndParented) {
     EXPECT_EQ(ga->m_Peer.get()->gameObject()->parent(), a);
     EXPECT_TRUE(ga->deserializedBeforeAwake);
     EXPECT_EQ(ga->m_Shape->vertices.size(), 3u);
+    EXPECT_EQ(ga->m_Cell.y, -4);
+    EXPECT_FALSE(ga->m_Maybe.has_value());
     EXPECT_NE(ga->m_Shape.get(), gb->m_Shape.get());
     EXPECT_EQ(prefab->objectCount(), 3u);
 }
@@ -284,6 +292,8 @@ TEST_F(PrefabAssetTest, LoadErrorsNameThePrefabObjectAndField) {
         {"int with fraction", with(R"({"m_Count": 1.5})"), "Test.Gauge.m_Count: wrong value kind"},
         {"byte out of range", with(R"({"m_Small": 256})"), "Test.Gauge.m_Small: integer out of range"},
         {"vector too short", with(R"({"m_Offset": [1]})"), "Test.Gauge.m_Offset: wrong value kind: expected [x, y]"},
+        {"integer vector", with(R"({"m_Cell": [1.5, 2]})"), "Test.Gauge.m_Cell: wrong value kind: expected [x, y] with 32-bit integers"},
+        {"null for a plain value", with(R"({"m_Offset": null})"), "Test.Gauge.m_Offset: wrong value kind"},
         {"colour32 channel", with(R"({"m_Tint32": [0, 0, 0, 300]})"), "Test.Gauge.m_Tint32: wrong value kind"},
         {"enum member", with(R"({"m_Mode": "D"})"), "Test.Gauge.m_Mode: \"D\" is no member of Test.Gauge.Mode"},
         {"array element", with(R"({"m_Steps": [1, "x"]})"), "Test.Gauge.m_Steps: wrong value kind"},

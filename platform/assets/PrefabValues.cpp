@@ -12,6 +12,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector2Int.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
@@ -115,7 +116,7 @@ std::shared_ptr<void> Color32Of(const Value& v) {
 }  // namespace
 
 bool HasPrefabValueForm(std::type_index t) {
-    return t == typeid(Vector2) || t == typeid(Vector3) || t == typeid(Vector4) || t == typeid(Quaternion) ||
+    return t == typeid(Vector2) || t == typeid(Vector2Int) || t == typeid(Vector3) || t == typeid(Vector4) || t == typeid(Quaternion) ||
            t == typeid(Color) || t == typeid(Color32) || t == typeid(Rect) || t == typeid(AnimationCurve) ||
            t == typeid(Gradient);
 }
@@ -144,6 +145,11 @@ std::shared_ptr<void> DecodePrefabValue(std::type_index t, const Value& v) {
     if (t == typeid(Rect)) {
         auto f = Floats(v, 4, "[x, y, width, height]");
         return std::make_shared<Rect>(f[0], f[1], f[2], f[3]);
+    }
+    if (t == typeid(Vector2Int)) {
+        static const char* form = "[x, y] with 32-bit integers";
+        if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt()) throw std::invalid_argument(form);
+        return std::make_shared<Vector2Int>(v[0].GetInt(), v[1].GetInt());
     }
     if (t == typeid(Color32)) return Color32Of(v);
     if (t == typeid(AnimationCurve)) return Curve(v);

@@ -1,6 +1,6 @@
 #pragma once
 // The JSON forms of the engine's value types in prefab descriptions (docs/prefab.md):
-// Vector2/3/4, Quaternion, Color, Color32, Rect, AnimationCurve, Gradient.
+// Vector2/3/4, Vector2Int, Quaternion, Color, Color32, Rect, AnimationCurve, Gradient.
 #include <memory>
 #include <string>
 #include <typeindex>

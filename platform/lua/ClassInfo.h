@@ -40,6 +40,7 @@ struct TypeDesc {
     const ClassInfo* (*cls)() = nullptr;          // Value, Object, Shared: its exposed class
     const TypeDesc* element = nullptr;            // Array
     double minInt = 0, maxInt = 0;                // Integer
+    bool optional = false;                        // std::optional: nil means none
     // Shared: a new default record for keep (null when it has no default constructor).
     void* (*makeShared)(std::shared_ptr<void>& keep) = nullptr;
 };

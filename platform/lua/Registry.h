@@ -222,6 +222,7 @@ TypeDesc MakeTypeDesc() {
         d.kind = ValueKind::String;
     } else if constexpr (IsOptional<B>::value) {
         d = TypeDescOf<typename B::value_type>();
+        d.optional = true;
     } else if constexpr (IsVector<B>::value) {
         if constexpr (!std::is_same_v<typename B::value_type, uint8_t>) {
             d.kind = ValueKind::Array;
