@@ -14,6 +14,8 @@ namespace engine {
 
 namespace {
 
+struct PlanMember;
+
 // A field value compiled against the setter's type: what to push at build time.
 struct PlanValue {
     enum class Kind { Nil, Bool, Number, String, Value, Record, Array, Asset, Ref } kind = Kind::Nil;
@@ -24,9 +26,15 @@ struct PlanValue {
     const lua::TypeDesc* desc = nullptr;  // Record: Shared records are made through it
     std::shared_ptr<void> value;          // Value: a ready copy
     std::vector<PlanValue> items;         // Array
-    std::vector<std::pair<const lua::OverloadSet*, PlanValue>> fields;  // Record
+    std::vector<PlanMember> fields;       // Record
     std::shared_ptr<Object> asset;        // Asset
     int slot = -1;                        // Ref
+};
+
+// A record's member: a type of its own, as a pair of an incomplete type is not allowed.
+struct PlanMember {
+    const lua::OverloadSet* setter = nullptr;
+    PlanValue value;
 };
 
 struct PlanField {
@@ -270,7 +278,7 @@ private:
             const lua::OverloadSet* s = cls->FindSetter(name);
             if (!s || !s->valueType) throw std::invalid_argument(cls->fullName + " has no field " + name);
             try {
-                out.fields.emplace_back(s, Compile(m.value, *s->valueType));
+                out.fields.push_back({s, Compile(m.value, *s->valueType)});
             } catch (const std::invalid_argument& e) {
                 throw std::invalid_argument(name + ": " + e.what());
             }
