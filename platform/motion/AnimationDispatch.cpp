@@ -40,8 +40,11 @@ bool StillPlaying(const Component& owner) {
 }
 
 void NotifyApplied(Component& owner) {
+    // The first component is the transform and the owner tells itself nothing: no
+    // type test for either, which is all most animated objects hold.
     const auto& comps = owner.gameObject()->components();
-    for (size_t i = 0; i < comps.size(); ++i) {
+    for (size_t i = 1; i < comps.size(); ++i) {
+        if (comps[i].get() == &owner) continue;
         auto* b = dynamic_cast<Behaviour*>(comps[i].get());
         if (!b || !b->awoken() || b->IsDestroyRequested()) continue;
         try {
