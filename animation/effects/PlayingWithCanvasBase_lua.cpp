@@ -10,6 +10,7 @@ void ExposePlayingWithCanvas(lua::Registry& r) {
     using Base = PlayingWithCanvasBase;
     r.Class<Base, engine::Behaviour>("PlayingWithCanvasBase")
         .Field("Duration", &Base::Duration)
+        .Field("Curve", &Base::Curve)
         .Field("FixedTime", &Base::FixedTime)
         .Field("ScaledTime", &Base::ScaledTime)
         .Field("PassTimes", &Base::PassTimes)

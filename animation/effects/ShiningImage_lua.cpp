@@ -22,6 +22,9 @@ lua::ClassBuilder<C>& PulseFields(lua::ClassBuilder<C>& c) {
     Own(c, "LoopDelay", &ShiningPulseImage::LoopDelay);
     Own(c, "FixedTime", &ShiningPulseImage::FixedTime);
     Own(c, "ScaledTime", &ShiningPulseImage::ScaledTime);
+    Own(c, "Curve", &ShiningPulseImage::Curve);
+    Own(c, "ColorGradient", &ShiningPulseImage::ColorGradient);
+    Own(c, "ScaleCurve", &ShiningPulseImage::ScaleCurve);
     Own(c, "StartScale", &ShiningPulseImage::StartScale);
     Own(c, "EndScale", &ShiningPulseImage::EndScale);
     Own(c, "PassTimes", &ShiningPulseImage::PassTimes);

@@ -16,6 +16,8 @@
 #include "platform/render/ComputeShader.h"
 #include "platform/core/GameObject.h"
 #include "platform/lua/Registry.h"
+#include "platform/motion/AnimationClip.h"
+#include "platform/motion/RuntimeAnimatorController.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
@@ -211,8 +213,32 @@ std::shared_ptr<engine::Object> BuildPrefab(const engine::DescribedAsset& a, con
     });
 }
 
+// Clips and controllers read their own descriptions (docs/animation-assets.md); the
+// clips a controller names come through the loader, so every user shares each one.
+std::shared_ptr<engine::Object> BuildAnimationAsset(const engine::DescribedAsset& a, const AssetResolver& resolve) {
+    std::string error;
+    std::shared_ptr<engine::Object> built;
+    if (a.assetType() == engine::AssetType::AnimationClip) {
+        built = engine::AnimationClip::FromJson(a.assetPath(), a.json(), &error, [&resolve](const std::string& path) {
+            return resolve ? resolve(path, engine::AssetType::Any) : nullptr;
+        });
+    } else {
+        built = engine::RuntimeAnimatorController::FromJson(
+            a.assetPath(), a.json(),
+            [&resolve](const std::string& path) {
+                return std::dynamic_pointer_cast<engine::AnimationClip>(
+                    resolve ? resolve(path, engine::AssetType::AnimationClip) : nullptr);
+            },
+            &error);
+    }
+    if (!built) throw BuildError(error);
+    return built;
+}
+
 std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a, const AssetResolver& resolve) {
     if (a.assetType() == engine::AssetType::Prefab) return BuildPrefab(a, resolve);
+    if (a.assetType() == engine::AssetType::AnimationClip || a.assetType() == engine::AssetType::AnimatorController)
+        return BuildAnimationAsset(a, resolve);
     rapidjson::Document d;
     const std::string jsonError = engine::ParseJson(a.json(), d);
     if (!jsonError.empty() || !d.IsObject()) throw BuildError("description is not a JSON object");
@@ -257,8 +283,10 @@ bool HasLiveForm(const engine::Object& stored) {
         case engine::AssetType::Shader:
         case engine::AssetType::Material:
         case engine::AssetType::ComputeShader:
-        case engine::AssetType::Prefab: return true;
-        default: return false;  // handed out as their descriptions (animation assets)
+        case engine::AssetType::Prefab:
+        case engine::AssetType::AnimationClip:
+        case engine::AssetType::AnimatorController: return true;
+        default: return false;
     }
 }
 
@@ -270,6 +298,8 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls) {
     if (cls == &lua::ClassOf<engine::Sprite>()) return AssetType::Sprite;
     if (cls == &lua::ClassOf<engine::Shader>()) return AssetType::Shader;
     if (cls == &lua::ClassOf<engine::Material>()) return AssetType::Material;
+    if (cls == &lua::ClassOf<engine::AnimationClip>()) return AssetType::AnimationClip;
+    if (cls == &lua::ClassOf<engine::RuntimeAnimatorController>()) return AssetType::AnimatorController;
     if (cls == &lua::ClassOf<engine::GameObject>() || cls->IsA(&lua::ClassOf<engine::Prefab>())) return AssetType::Prefab;
     if (cls == &lua::ClassOf<engine::Object>()) return AssetType::Any;
     return std::nullopt;
@@ -290,6 +320,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::Shader:
         case engine::AssetType::Material:
         case engine::AssetType::Prefab:
+        case engine::AssetType::AnimationClip:
+        case engine::AssetType::AnimatorController:
         case engine::AssetType::ComputeShader: {
             rapidjson::Document d;
             const std::string jsonError = engine::ParseJson(bytes, d);

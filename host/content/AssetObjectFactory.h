@@ -5,6 +5,9 @@
 //   prefabs                   PrefabAsset, compiled against the exposed classes with
 //                             the assets it names loaded (docs/prefab.md)
 //   textures                  Texture2D
+//   clips, controllers        AnimationClip, RuntimeAnimatorController, the clips a
+//                             controller names loaded through the resolver
+//                             (docs/animation-assets.md)
 //   shaders   {"name": "Custom/UI/InnerShadow", "renderQueue": 2000}
 //             the live shader of that name, else a new one
 //   sprites   {"texture": "<asset path of a texture>", "rect": [x, y, w, h],
@@ -45,7 +48,7 @@ std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Obje
 std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls);
 
 // True when loads hand out another object than stored itself (textures, sprites,
-// shaders, materials, compute shaders, prefabs).
+// shaders, materials, compute shaders, prefabs, animation clips and controllers).
 bool HasLiveForm(const engine::Object& stored);
 
 // The stored asset a project file's bytes make under that type; null, with an error
