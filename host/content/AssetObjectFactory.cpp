@@ -21,6 +21,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpriteAtlasManager.h"
 #include "platform/render/Texture2D.h"
 #include "platform/core/JsonParse.h"
 
@@ -148,24 +150,84 @@ std::shared_ptr<engine::Object> BuildComputeShader(const Value& d, const std::st
     return cs;
 }
 
+bool OptionalBool(const Value& obj, const char* name, bool fallback) {
+    const Value* v = Member(obj, name);
+    if (!v) return fallback;
+    if (!v->IsBool()) throw BuildError(std::string("\"") + name + "\" must be true or false");
+    return v->GetBool();
+}
+
+std::optional<std::string> OptionalString(const Value& obj, const char* name) {
+    if (!Member(obj, name)) return std::nullopt;
+    return RequiredString(obj, name);
+}
+
+// "mesh": {"vertices": [[x, y], ...] in texels of the sprite's rect, "triangles": [i, ...]}.
+void ReadSpriteMesh(const Value& d, engine::Sprite::Desc& desc) {
+    const Value* m = OptionalObject(d, "mesh");
+    if (!m) return;
+    const Value* vs = Member(*m, "vertices");
+    const Value* ts = Member(*m, "triangles");
+    if (!vs || !vs->IsArray() || !ts || !ts->IsArray())
+        throw BuildError("\"mesh\" needs \"vertices\" and \"triangles\" arrays");
+    for (const auto& v : vs->GetArray()) {
+        auto xy = Numbers(v, "a mesh vertex", 2);
+        desc.meshVertices.emplace_back(xy[0], xy[1]);
+    }
+    for (const auto& t : ts->GetArray()) {
+        if (!t.IsInt() || t.GetInt() < 0 || t.GetInt() > 65535) throw BuildError("a mesh triangle index must be an integer 0..65535");
+        desc.meshTriangles.push_back(static_cast<uint16_t>(t.GetInt()));
+    }
+}
+
 std::shared_ptr<engine::Object> BuildSprite(const Value& d, const std::string& name, const AssetResolver& resolve) {
-    auto tex = Texture(RequiredString(d, "texture"), resolve);
-    engine::Rect rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
-    if (auto r = OptionalNumbers(d, "rect", 4)) rect = engine::Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
-    engine::Vector2 pivot(0.5f, 0.5f);
-    if (auto p = OptionalNumbers(d, "pivot", 2)) pivot = engine::Vector2((*p)[0], (*p)[1]);
-    engine::Vector4 border;
-    if (auto b = OptionalNumbers(d, "border", 4)) border = engine::Vector4((*b)[0], (*b)[1], (*b)[2], (*b)[3]);
-    float ppu = OptionalNumber(d, "pixelsPerUnit", 100.0f);
-    if (ppu <= 0) throw BuildError("\"pixelsPerUnit\" must be positive");
-    std::shared_ptr<engine::Sprite> s;
+    engine::Sprite::Desc desc;
+    desc.name = name;
+    if (auto atlas = OptionalString(d, "atlas")) desc.atlasTag = *atlas;
+    // An atlas sprite may come without its texture: the atlas brings it when it registers.
+    if (desc.atlasTag.empty() || Member(d, "texture")) desc.texture = Texture(RequiredString(d, "texture"), resolve);
+    if (auto r = OptionalNumbers(d, "rect", 4)) desc.rect = engine::Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
+    else if (desc.texture) desc.rect = engine::Rect(0, 0, static_cast<float>(desc.texture->width()), static_cast<float>(desc.texture->height()));
+    else throw BuildError("a sprite without a texture needs \"rect\"");
+    if (auto r = OptionalNumbers(d, "textureRect", 4)) {
+        desc.textureRect = engine::Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
+        desc.hasTextureRect = true;
+    }
+    if (auto o = OptionalNumbers(d, "textureRectOffset", 2)) {
+        if (!desc.hasTextureRect) throw BuildError("\"textureRectOffset\" needs \"textureRect\"");
+        desc.textureRectOffset = engine::Vector2((*o)[0], (*o)[1]);
+    }
+    if (auto p = OptionalNumbers(d, "pivot", 2)) desc.pivot = engine::Vector2((*p)[0], (*p)[1]);
+    if (auto b = OptionalNumbers(d, "border", 4)) desc.border = engine::Vector4((*b)[0], (*b)[1], (*b)[2], (*b)[3]);
+    desc.pixelsPerUnit = OptionalNumber(d, "pixelsPerUnit", 100.0f);
+    if (desc.pixelsPerUnit <= 0) throw BuildError("\"pixelsPerUnit\" must be positive");
+    desc.packed = OptionalBool(d, "packed", !desc.atlasTag.empty());
+    if (auto a = OptionalString(d, "alphaTexture")) desc.alphaTexture = Texture(*a, resolve);
+    ReadSpriteMesh(d, desc);
     try {
-        s = engine::Sprite::Create(tex, rect, pivot, ppu, border);
+        return engine::Sprite::Create(std::move(desc));
     } catch (const std::invalid_argument& e) {
         throw BuildError(e.what());
     }
-    s->name = name;
-    return s;
+}
+
+// Building an atlas registers it: the sprites waiting for its tag get its texture.
+std::shared_ptr<engine::Object> BuildSpriteAtlas(const Value& d, const std::string& name, const AssetResolver& resolve) {
+    std::string tag = OptionalString(d, "tag").value_or(name);
+    auto tex = Texture(RequiredString(d, "texture"), resolve);
+    std::shared_ptr<engine::Texture2D> alpha;
+    if (auto a = OptionalString(d, "alphaTexture")) alpha = Texture(*a, resolve);
+    std::vector<std::string> names;
+    if (const Value* list = Member(d, "sprites")) {
+        if (!list->IsArray()) throw BuildError("\"sprites\" must be an array of sprite names");
+        for (const auto& e : list->GetArray()) {
+            if (!e.IsString()) throw BuildError("\"sprites\" must be an array of sprite names");
+            names.emplace_back(e.GetString(), e.GetStringLength());
+        }
+    }
+    auto atlas = std::make_shared<engine::SpriteAtlas>(tag, tex, std::move(names), alpha);
+    engine::SpriteAtlasManager::Register(atlas);
+    return atlas;
 }
 
 std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string& name, const AssetResolver& resolve) {
@@ -247,6 +309,7 @@ std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a,
         case engine::AssetType::Sprite: return BuildSprite(d, a.name, resolve);
         case engine::AssetType::Material: return BuildMaterial(d, a.name, resolve);
         case engine::AssetType::ComputeShader: return BuildComputeShader(d, a.name);
+        case engine::AssetType::SpriteAtlas: return BuildSpriteAtlas(d, a.name, resolve);
         default: throw std::logic_error("no live form for this asset type");
     }
 }
@@ -322,7 +385,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::Prefab:
         case engine::AssetType::AnimationClip:
         case engine::AssetType::AnimatorController:
-        case engine::AssetType::ComputeShader: {
+        case engine::AssetType::ComputeShader:
+        case engine::AssetType::SpriteAtlas: {
             rapidjson::Document d;
             const std::string jsonError = engine::ParseJson(bytes, d);
             if (!jsonError.empty() || !d.IsObject()) {

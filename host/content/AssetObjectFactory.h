@@ -11,12 +11,19 @@
 //   shaders   {"name": "Custom/UI/InnerShadow", "renderQueue": 2000}
 //             the live shader of that name, else a new one
 //   sprites   {"texture": "<asset path of a texture>", "rect": [x, y, w, h],
-//              "pivot": [x, y], "pixelsPerUnit": 100, "border": [l, b, r, t]}
+//              "pivot": [x, y], "pixelsPerUnit": 100, "border": [l, b, r, t],
+//              "atlas": "<atlas tag>", "textureRect": [x, y, w, h],
+//              "textureRectOffset": [x, y], "packed": bool,
+//              "mesh": {"vertices": [[x, y], ...], "triangles": [...]},
+//              "alphaTexture": "<asset path>"}
+//   atlases   {"tag": "<tag>", "texture": "<asset path>", "alphaTexture": "<asset path>",
+//              "sprites": ["<sprite name>", ...]}: building one registers it
 //   compute shaders {"name": "Compress", "kernels": [{"name": "CSMain", "numthreads": [8, 8, 1]}]}
 //   materials {"shader": "<shader name>", "renderQueue": n, "keywords": [...],
 //              "floats": {name: v}, "colors": {name: [r, g, b, a]},
 //              "vectors": {name: [x, y, z, w]}, "textures": {name: "<asset path>"}}
-// Only "texture" (sprites), "name" (shaders) and "shader" (materials) are required
+// Only "texture" (sprites not in an atlas, and atlases), "name" (shaders) and
+// "shader" (materials) are required
 // (the descriptions are listed with the bundle format, docs/asset-bundle.md).
 #include <functional>
 #include <memory>
@@ -48,7 +55,8 @@ std::shared_ptr<engine::Object> MakeLiveAsset(const std::shared_ptr<engine::Obje
 std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls);
 
 // True when loads hand out another object than stored itself (textures, sprites,
-// shaders, materials, compute shaders, prefabs, animation clips and controllers).
+// shaders, materials, compute shaders, prefabs, animation clips and controllers,
+// sprite atlases).
 bool HasLiveForm(const engine::Object& stored);
 
 // The stored asset a project file's bytes make under that type; null, with an error

@@ -28,7 +28,8 @@ DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
         case AssetType::Prefab:
         case AssetType::AnimationClip:
         case AssetType::AnimatorController:
-        case AssetType::ComputeShader: {
+        case AssetType::ComputeShader:
+        case AssetType::SpriteAtlas: {
             rapidjson::Document doc;
             const std::string jsonError = engine::ParseJson(d.bytes, doc);
             if (!jsonError.empty() || !doc.IsObject()) d.error = "description is not a JSON object";

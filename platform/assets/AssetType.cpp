@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 10> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 11> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 10> kNames{{
     {AssetType::AnimationClip, "animationclip"},
     {AssetType::AnimatorController, "animatorcontroller"},
     {AssetType::ComputeShader, "computeshader"},
+    {AssetType::SpriteAtlas, "spriteatlas"},
 }};
 }  // namespace
 
@@ -49,9 +50,10 @@ AssetType AssetTypeFromPath(std::string_view path) {
     if (ext == ".anim") return AssetType::AnimationClip;
     if (ext == ".controller") return AssetType::AnimatorController;
     if (ext == ".compute") return AssetType::ComputeShader;
+    if (ext == ".spriteatlas") return AssetType::SpriteAtlas;
     return AssetType::Text;
 }
 
-bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 10; }
+bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 11; }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ enum class AssetType : uint8_t {
     AnimationClip = 8,       // JSON description (docs/animation-assets.md)
     AnimatorController = 9,  // JSON description (docs/animation-assets.md)
     ComputeShader = 10,      // JSON description
+    SpriteAtlas = 11,        // JSON description (DescribedAsset)
 };
 
 // The name used in pack descriptions and docs ("text", "texture", ...).
@@ -25,8 +26,8 @@ std::string_view AssetTypeName(AssetType t);
 // The type of a name; nothing for an unknown one ("any" is not accepted).
 std::optional<AssetType> AssetTypeFromName(std::string_view name);
 // The type an asset file gets from its extension (case ignored): ".png" texture,
-// ".sprite", ".shader", ".mat", ".prefab", ".anim", ".controller", ".compute" their
-// described kinds, anything else text.
+// ".sprite", ".shader", ".mat", ".prefab", ".anim", ".controller", ".compute",
+// ".spriteatlas" their described kinds, anything else text.
 AssetType AssetTypeFromPath(std::string_view path);
 // True for the values a bundle file may hold.
 bool IsStoredAssetType(uint8_t v);

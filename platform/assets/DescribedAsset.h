@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// A sprite, shader, material or prefab from a bundle, kept as the JSON object
+// A sprite, sprite atlas, shader, material or prefab from a bundle, kept as the JSON object
 // that describes it (the render and scene layers build the live object from it).
 class DescribedAsset final : public Asset {
 public:

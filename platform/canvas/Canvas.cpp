@@ -1,6 +1,7 @@
 #include "platform/canvas/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas/CanvasUpdateRegistry.h"
 #include "platform/canvas/RectTransform.h"
@@ -69,10 +70,31 @@ void Canvas::OnEnable() {
     if (std::none_of(v.begin(), v.end(), [&](const Handle<Canvas>& h) { return h.get() == this; })) v.emplace_back(this);
     ui::CanvasUpdateRegistry::EnsureScheduled();
     UpdateRootRect();
+    Behaviour::BroadcastToSubtree(gameObject(), &Behaviour::OnCanvasHierarchyChanged);
 }
 
 void Canvas::OnDisable() {
     std::erase_if(Enabled(), [&](const Handle<Canvas>& h) { return !h || h.get() == this; });
+    Behaviour::BroadcastToSubtree(gameObject(), &Behaviour::OnCanvasHierarchyChanged);
+}
+
+Rect Canvas::PixelAdjustRect(const RectTransform& rt, const Rect& r) const {
+    if (!pixelPerfect || renderMode == RenderMode::WorldSpace) return r;
+    const Canvas* root = rootCanvas();
+    const Transform* space = root ? root->transform() : nullptr;
+    if (!space) return r;
+    // Canvas space times the scale factor is device pixels for screen-space canvases.
+    const float s = root->scaleFactor > 0.0f ? root->scaleFactor : 1.0f;
+    const Matrix4x4 toCanvas = space->worldToLocalMatrix() * rt.localToWorldMatrix();
+    const Matrix4x4 fromCanvas = toCanvas.inverse();
+    auto snap = [&](float x, float y) {
+        const Vector3 c = toCanvas.MultiplyPoint3x4({x, y, 0.0f});
+        const Vector3 px{std::nearbyint(c.x * s) / s, std::nearbyint(c.y * s) / s, c.z};
+        return fromCanvas.MultiplyPoint3x4(px);
+    };
+    const Vector3 lo = snap(r.xMin(), r.yMin());
+    const Vector3 hi = snap(r.xMax(), r.yMax());
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
 }  // namespace engine

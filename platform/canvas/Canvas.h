@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/Rect.h"
 
 namespace engine {
 
@@ -47,8 +48,12 @@ public:
     static void ForceUpdateCanvases();
     // Sizes this canvas to the screen when it is a screen-space root.
     void UpdateRootRect();
+    // r (a rectangle in rt's local space) with its corners snapped to device
+    // pixels when this canvas is pixel-perfect and not in world space; else r.
+    Rect PixelAdjustRect(const RectTransform& rt, const Rect& r) const;
 
     void Awake() override;
+    // Both tell the graphics below that their canvas changed.
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -13,6 +13,7 @@ namespace engine::ui {
 namespace {
 struct State {
     std::vector<Handle<Graphic>> queue;
+    std::vector<Handle<Graphic>> batch;  // kept between updates so a steady UI allocates nothing
     bool rebuilding = false;
     bool scheduled = false;
 };
@@ -38,9 +39,9 @@ void CanvasUpdateRegistry::PerformUpdate() {
     State& s = S();
     if (s.rebuilding) return;
     s.rebuilding = true;
-    auto batch = std::move(s.queue);
+    s.batch.swap(s.queue);
     s.queue.clear();
-    for (auto& h : batch) {
+    for (auto& h : s.batch) {
         Graphic* g = h.get();
         if (!g || !g->IsActive()) continue;
         try {
@@ -49,6 +50,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
             Debug::LogException(e, g);
         }
     }
+    s.batch.clear();
     s.rebuilding = false;
 }
 

@@ -34,6 +34,15 @@ const std::shared_ptr<Material>& Graphic::defaultGraphicMaterial() {
     return mat;
 }
 
+const std::shared_ptr<Material>& Graphic::defaultETC1GraphicMaterial() {
+    static const std::shared_ptr<Material> mat = [] {
+        auto m = std::make_shared<Material>(Shader::Create("UI/DefaultETC1", 3000));
+        m->name = "Default UI Material ETC1";
+        return m;
+    }();
+    return mat;
+}
+
 void Graphic::set_color(const Color& c) {
     if (m_Color == c) return;
     m_Color = c;
@@ -103,7 +112,9 @@ void Graphic::Rebuild() {
 
 Rect Graphic::GetPixelAdjustedRect() const {
     RectTransform* rt = rectTransform();
-    return rt ? rt->rect() : Rect();
+    if (!rt) return Rect();
+    Canvas* c = canvas();
+    return c ? c->PixelAdjustRect(*rt, rt->rect()) : rt->rect();
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
@@ -124,12 +135,17 @@ void Graphic::UpdateGeometry() {
     const Rect r = GetPixelAdjustedRect();
     if (rectTransform() && r.width >= 0.0f && r.height >= 0.0f) OnPopulateMesh(vh);
     else vh.Clear();
-    auto modifiers = gameObject()->GetComponents<IMeshModifier>();
+    // Walked in place: a rebuild allocates nothing once the lists have grown.
+    auto forEachModifier = [this](auto&& f) {
+        for (auto& c : gameObject()->components())
+            if (!c->IsDestroyRequested())
+                if (auto* m = dynamic_cast<IMeshModifier*>(c.get())) f(m);
+    };
     if (useLegacyMeshGeneration) {
         vh.FillMesh(mesh);
-        for (IMeshModifier* m : modifiers) m->ModifyMesh(mesh);
+        forEachModifier([&](IMeshModifier* m) { m->ModifyMesh(mesh); });
     } else {
-        for (IMeshModifier* m : modifiers) m->ModifyMesh(vh);
+        forEachModifier([&](IMeshModifier* m) { m->ModifyMesh(vh); });
         vh.FillMesh(mesh);
     }
     canvasRenderer()->SetMesh(mesh);
@@ -169,6 +185,29 @@ void Graphic::OnEnable() {
     Register();
     SetAllDirty();
 }
+
+void Graphic::OnRectTransformDimensionsChange() {
+    if (!IsActive()) return;
+    SetVerticesDirty();
+    SetLayoutDirty();
+}
+
+void Graphic::OnTransformParentChanged() {
+    if (!IsActive()) return;
+    Unregister();
+    Register();
+    SetAllDirty();
+}
+
+void Graphic::OnCanvasHierarchyChanged() {
+    if (!IsActive()) return;
+    // Only the registration follows; the mesh does not depend on which canvas holds it.
+    if (registeredCanvas_.get() == canvas()) return;
+    Unregister();
+    Register();
+}
+
+void Graphic::OnDidApplyAnimationProperties() { SetAllDirty(); }
 
 void Graphic::OnDisable() {
     Unregister();

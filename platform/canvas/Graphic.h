@@ -26,6 +26,9 @@ class Graphic : public Behaviour {
 public:
     // The canvas system's default UI material (shader "UI/Default", queue 3000).
     static const std::shared_ptr<Material>& defaultGraphicMaterial();
+    // Its variant for ETC1 sprites, whose alpha comes from a second texture
+    // (shader "UI/DefaultETC1", queue 3000).
+    static const std::shared_ptr<Material>& defaultETC1GraphicMaterial();
 
     Color color() const { return m_Color; }
     // Stores and requests a vertex rebuild when the colour changed.
@@ -58,8 +61,8 @@ public:
     // Rebuilds what is dirty (mesh, then material) into the canvas renderer;
     // nothing when the renderer is missing or culled.
     virtual void Rebuild();
-    // The rect transform's rectangle (zero without one). Pixel snapping of
-    // pixel-perfect canvases is not applied by this stand-in.
+    // The rect transform's rectangle (zero without one), its corners snapped to
+    // device pixels on a pixel-perfect screen-space canvas.
     Rect GetPixelAdjustedRect() const;
     // The tint as vertex bytes (clamped, times 255, ties to even).
     Color32 color32() const { return static_cast<Color32>(m_Color); }
@@ -68,6 +71,13 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // A new rectangle needs new vertices (and layout).
+    void OnRectTransformDimensionsChange() override;
+    // Both move the graphic to the canvas now above it and rebuild it.
+    void OnTransformParentChanged() override;
+    void OnCanvasHierarchyChanged() override;
+    // Animated values (colour, fields) changed behind the setters: rebuild everything.
+    void OnDidApplyAnimationProperties() override;
 
 protected:
     // Fills vh with the graphic's mesh; the default is the plain quad over the

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -25,9 +26,12 @@ template <class F>
 void RectTransform::KeepingAnchoredPositions(F&& change) {
     std::vector<Saved> saved;
     Collect(this, saved);
+    const Rect before = rect();
     change();
     // A rect never depends on positions, so the order of restoring is free.
     for (auto& s : saved) s.rt->set_anchoredPosition(s.anchored);
+    // Descendants' rectangles follow this one, so they hear of it too.
+    if (rect() != before) Behaviour::BroadcastToSubtree(gameObject(), &Behaviour::OnRectTransformDimensionsChange);
 }
 
 void RectTransform::set_anchorMin(Vector2 v) { KeepingAnchoredPositions([&] { anchorMin_ = v; }); }

@@ -86,6 +86,13 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Property("pixelsPerUnit", &Image::pixelsPerUnit)
         .Method("SetNativeSize", &Image::SetNativeSize);
     r.Enum<Image::Type>("Engine.UI.Image.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+    r.Enum("Engine.UI.Image.FillMethod",
+           {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
+    r.Enum("Engine.UI.Image.OriginHorizontal", {{"Left", 0}, {"Right", 1}});
+    r.Enum("Engine.UI.Image.OriginVertical", {{"Bottom", 0}, {"Top", 1}});
+    r.Enum("Engine.UI.Image.Origin90", {{"BottomLeft", 0}, {"TopLeft", 1}, {"TopRight", 2}, {"BottomRight", 3}});
+    r.Enum("Engine.UI.Image.Origin180", {{"Bottom", 0}, {"Left", 1}, {"Top", 2}, {"Right", 3}});
+    r.Enum("Engine.UI.Image.Origin360", {{"Bottom", 0}, {"Right", 1}, {"Top", 2}, {"Left", 3}});
     r.Class<RawImage, MaskableGraphic>("Engine.UI.RawImage")
         .Property("texture", [](RawImage& i) { return i.texture().get(); },
                   [](RawImage& i, Texture* t) { i.set_texture(SharedFrom(t)); })

@@ -22,6 +22,19 @@ void Guarded(Behaviour* b, F&& f) {
 }
 }  // namespace
 
+void Behaviour::BroadcastToSubtree(GameObject* go, void (Behaviour::*callback)()) {
+    if (!go || go->IsDestroyed()) return;
+    // Copies: a callback may change components or children.
+    auto comps = go->components();
+    for (auto& c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || !b->awoken_ || b->IsDestroyRequested()) continue;
+        Guarded(b, [&] { (b->*callback)(); });
+    }
+    auto kids = go->children();
+    for (auto& ch : kids) BroadcastToSubtree(ch.get(), callback);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyed();
 }

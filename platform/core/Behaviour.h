@@ -39,8 +39,18 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The object's rect transform changed size (its own or an ancestor's rectangle).
+    virtual void OnRectTransformDimensionsChange() {}
+    // A canvas on the object or above it was enabled or disabled, or the object moved to another parent.
+    virtual void OnCanvasHierarchyChanged() {}
+    // The object (or an ancestor) was given a new parent.
+    virtual void OnTransformParentChanged() {}
     // An animator wrote animated properties onto the object's components.
     virtual void OnDidApplyAnimationProperties() {}
+
+    // Calls callback on every awoken behaviour of go and its descendants, in
+    // hierarchy order; a callback that throws is logged and the walk goes on.
+    static void BroadcastToSubtree(GameObject* go, void (Behaviour::*callback)());
 
     // Lifecycle plumbing used by GameObject and the player loop.
     bool awoken() const { return awoken_; }

@@ -127,6 +127,8 @@ void GameObject::SetParent(GameObject* parent) {
     } else {
         (oldScene ? *oldScene : SceneManager::ActiveScene()).AddRoot(std::move(self));
     }
+    Behaviour::BroadcastToSubtree(this, &Behaviour::OnTransformParentChanged);
+    Behaviour::BroadcastToSubtree(this, &Behaviour::OnCanvasHierarchyChanged);
 }
 
 int GameObject::GetSiblingIndex() const {

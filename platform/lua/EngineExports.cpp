@@ -1,6 +1,9 @@
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/LuaListener.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/core/Application.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Behaviour.h"
@@ -123,6 +126,12 @@ int GetComponentInParentLua(lua_State* L, int first) {
     return 1;
 }
 
+// A row or column index of a 4x4 matrix, refused outside 0..3.
+int CheckedIndex(int i) {
+    if (i < 0 || i > 3) throw std::out_of_range("Matrix4x4 index " + std::to_string(i) + " is not 0..3");
+    return i;
+}
+
 template <bool Children>
 int GetComponentLua(lua_State* L, int first) {
     GameObject* go = nullptr;
@@ -214,6 +223,8 @@ void RegisterEngineLua(Registry& r) {
         .Field("z", &engine::Vector3::z);
     r.Value<engine::Vector4>("Engine.Vector4")
         .Static("New", [](float x, float y, float z, float w) { return engine::Vector4(x, y, z, w); }, Defaults{0, 0})
+        .StaticProperty("zero", [] { return engine::Vector4::zero(); })
+        .StaticProperty("one", [] { return engine::Vector4::one(); })
         .Field("x", &engine::Vector4::x)
         .Field("y", &engine::Vector4::y)
         .Field("z", &engine::Vector4::z)
@@ -235,6 +246,26 @@ void RegisterEngineLua(Registry& r) {
     r.Value<engine::Gradient>("Engine.Gradient").Method("Evaluate", &engine::Gradient::Evaluate);
     r.Enum<engine::WrapMode>("Engine.WrapMode",
                              {{"Default", 0}, {"Once", 1}, {"Clamp", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8}});
+    r.Value<engine::Matrix4x4>("Engine.Matrix4x4")
+        .StaticProperty("identity", [] { return engine::Matrix4x4::identity(); })
+        .StaticProperty("zero", [] { return engine::Matrix4x4::zero(); })
+        .Static("TRS", &engine::Matrix4x4::TRS)
+        .Static("Translate", &engine::Matrix4x4::Translate)
+        .Static("Rotate", &engine::Matrix4x4::Rotate)
+        .Static("Scale", &engine::Matrix4x4::Scale)
+        .Property("inverse", [](engine::Matrix4x4& m) { return m.inverse(); })
+        .Property("transpose", [](engine::Matrix4x4& m) { return m.transpose(); })
+        .Property("determinant", [](engine::Matrix4x4& m) { return m.determinant(); })
+        .Method("GetColumn", [](engine::Matrix4x4& m, int c) { return m.GetColumn(CheckedIndex(c)); })
+        .Method("GetRow", [](engine::Matrix4x4& m, int r) { return m.GetRow(CheckedIndex(r)); })
+        .Method("SetColumn", [](engine::Matrix4x4& m, int c, engine::Vector4 v) { m.SetColumn(CheckedIndex(c), v); })
+        .Method("SetRow", [](engine::Matrix4x4& m, int r, engine::Vector4 v) { m.SetRow(CheckedIndex(r), v); })
+        .Method("Get", [](engine::Matrix4x4& m, int r, int c) { return m(CheckedIndex(r), CheckedIndex(c)); })
+        .Method("Set", [](engine::Matrix4x4& m, int r, int c, float v) { m(CheckedIndex(r), CheckedIndex(c)) = v; })
+        .Method("MultiplyPoint", &engine::Matrix4x4::MultiplyPoint)
+        .Method("MultiplyPoint3x4", &engine::Matrix4x4::MultiplyPoint3x4)
+        .Method("MultiplyVector", &engine::Matrix4x4::MultiplyVector)
+        .Method("Multiply", [](engine::Matrix4x4& a, engine::Matrix4x4 b) { return a * b; });
     r.Value<engine::Quaternion>("Engine.Quaternion")
         .Static("Euler", [](float x, float y, float z) { return engine::Quaternion::Euler(x, y, z); })
         .Field("x", &engine::Quaternion::x)

@@ -5,8 +5,10 @@
 #include "platform/lua/Stack.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Gradient.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
@@ -25,6 +27,8 @@ template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
 template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
 template <> struct Convert<engine::AnimationCurve> : ValueConvert<engine::AnimationCurve> {};
 template <> struct Convert<engine::Gradient> : ValueConvert<engine::Gradient> {};
+template <> struct Convert<engine::Matrix4x4> : ValueConvert<engine::Matrix4x4> {};
+template <> struct Convert<engine::Bounds> : ValueConvert<engine::Bounds> {};
 template <> struct Convert<engine::RoutineHandle> : ValueConvert<engine::RoutineHandle> {};
 template <> struct Convert<engine::TimeSpan> : ValueConvert<engine::TimeSpan> {};
 

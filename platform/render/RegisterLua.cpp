@@ -7,6 +7,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -51,12 +52,30 @@ void RegisterRenderLua(lua::Registry& r) {
         .Method("GetPixelBilinear", &Texture2D::GetPixelBilinear)
         .Method("ReadPixels", [](Texture2D& t, Rect src, int x, int y, bool mips) { t.ReadPixels(src, x, y, mips); },
                 Defaults{lua::nil, lua::nil, lua::nil, true});
+    r.Value<Bounds>("Engine.Bounds")
+        .Field("center", &Bounds::center)
+        .Field("size", &Bounds::size)
+        .Property("extents", [](Bounds& b) { return b.extents(); })
+        .Property("min", [](Bounds& b) { return b.min(); })
+        .Property("max", [](Bounds& b) { return b.max(); });
     r.Class<Sprite, Object>("Engine.Sprite")
         .Property("texture", [](Sprite& s) { return s.texture(); })
+        .Property("associatedAlphaSplitTexture", [](Sprite& s) { return s.associatedAlphaSplitTexture(); })
         .Property("rect", [](Sprite& s) { return s.rect(); })
         .Property("textureRect", [](Sprite& s) { return s.textureRect(); })
+        .Property("textureRectOffset", [](Sprite& s) { return s.textureRectOffset(); })
         .Property("pivot", [](Sprite& s) { return s.pivot(); })
-        .Property("pixelsPerUnit", [](Sprite& s) { return s.pixelsPerUnit(); });
+        .Property("pixelsPerUnit", [](Sprite& s) { return s.pixelsPerUnit(); })
+        .Property("border", [](Sprite& s) { return s.border(); })
+        .Property("packed", [](Sprite& s) { return s.packed(); })
+        .Property("bounds", [](Sprite& s) { return s.bounds(); })
+        .Property("vertices", [](Sprite& s) { return s.vertices(); })
+        .Property("uv", [](Sprite& s) { return s.uv(); })
+        .Property("triangles", [](Sprite& s) { return std::vector<int>(s.triangles().begin(), s.triangles().end()); });
+    r.Class<SpriteAtlas, Object>("Engine.U2D.SpriteAtlas")
+        .Property("tag", [](SpriteAtlas& a) { return a.tag(); })
+        .Property("spriteCount", [](SpriteAtlas& a) { return a.spriteCount(); })
+        .Method("CanBindTo", [](SpriteAtlas& a, Sprite* s) { return a.CanBindTo(s); });
     r.Class<Shader, Object>("Engine.Shader")
         .Static("Find", [](std::string n) { return Shader::Find(n).get(); })
         .Static("PropertyToID", [](std::string n) { return Shader::PropertyToID(n); })
