@@ -18,9 +18,11 @@ std::vector<Handle<Canvas>>& Enabled() {
 }  // namespace
 
 Canvas* Canvas::FindFor(const GameObject* go) {
+    // Walked in place: graphics ask on every rebuild.
     for (const GameObject* g = go; g; g = g->parent())
-        for (Canvas* c : g->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) return c;
+        for (auto& comp : g->components())
+            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+                return c;
     return nullptr;
 }
 

@@ -19,6 +19,12 @@ public:
     // Copies mesh's streams.
     void SetMesh(const Mesh& mesh);
     const Mesh& mesh() const { return *mesh_; }
+    // The mesh to overwrite in place (counts as a SetMesh): keeps its storage, so a
+    // steady rebuild allocates nothing.
+    Mesh& meshForUpdate() {
+        ++meshUpdates_;
+        return *mesh_;
+    }
     // Times SetMesh was called (how often the graphic was rebuilt).
     int meshUpdateCount() const { return meshUpdates_; }
 

@@ -19,10 +19,6 @@ VertexHelper& ScratchVertices() {
     static VertexHelper vh;
     return vh;
 }
-Mesh& WorkerMesh() {
-    static const std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
-    return *mesh;
-}
 }  // namespace
 
 const std::shared_ptr<Material>& Graphic::defaultGraphicMaterial() {
@@ -75,9 +71,29 @@ std::shared_ptr<Material> Graphic::materialForRendering() const {
 
 std::shared_ptr<Texture> Graphic::mainTexture() const { return Texture2D::whiteTexture(); }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-Canvas* Graphic::canvas() const { return gameObject() ? Canvas::FindFor(gameObject()) : nullptr; }
-CanvasRenderer* Graphic::canvasRenderer() const { return GetComponent<CanvasRenderer>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::From(transform()); }
+
+Canvas* Graphic::canvas() const {
+    if (canvasCached_) {
+        Canvas* c = cachedCanvas_.get();
+        if (c && c->isActiveAndEnabled()) return c;
+    }
+    Canvas* c = gameObject() ? Canvas::FindFor(gameObject()) : nullptr;
+    cachedCanvas_ = Handle<Canvas>(c);
+    // Only a found canvas is kept: none found is asked again next time.
+    canvasCached_ = c != nullptr;
+    return c;
+}
+
+CanvasRenderer* Graphic::canvasRenderer() const {
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    if (rendererVersion_ != go->componentsVersion() || (cachedRenderer_ && cachedRenderer_->IsDestroyRequested())) {
+        cachedRenderer_ = GetComponent<CanvasRenderer>();
+        rendererVersion_ = go->componentsVersion();
+    }
+    return cachedRenderer_;
+}
 
 void Graphic::SetAllDirty() {
     SetLayoutDirty();
@@ -131,13 +147,20 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 void Graphic::UpdateGeometry() {
     VertexHelper& vh = ScratchVertices();
-    Mesh& mesh = WorkerMesh();
+    Mesh& mesh = canvasRenderer()->meshForUpdate();
     const Rect r = GetPixelAdjustedRect();
     if (rectTransform() && r.width >= 0.0f && r.height >= 0.0f) OnPopulateMesh(vh);
     else vh.Clear();
     // Walked in place: a rebuild allocates nothing once the lists have grown.
-    auto forEachModifier = [this](auto&& f) {
-        for (auto& c : gameObject()->components())
+    GameObject* go = gameObject();
+    if (modifierVersion_ != go->componentsVersion()) {
+        modifierVersion_ = go->componentsVersion();
+        hasModifiers_ = false;
+        for (auto& c : go->components()) hasModifiers_ = hasModifiers_ || dynamic_cast<IMeshModifier*>(c.get());
+    }
+    auto forEachModifier = [&](auto&& f) {
+        if (!hasModifiers_) return;
+        for (auto& c : go->components())
             if (!c->IsDestroyRequested())
                 if (auto* m = dynamic_cast<IMeshModifier*>(c.get())) f(m);
     };
@@ -148,7 +171,6 @@ void Graphic::UpdateGeometry() {
         forEachModifier([&](IMeshModifier* m) { m->ModifyMesh(vh); });
         vh.FillMesh(mesh);
     }
-    canvasRenderer()->SetMesh(mesh);
 }
 
 void Graphic::UpdateMaterial() {
@@ -182,6 +204,7 @@ void Graphic::Unregister() {
 }
 
 void Graphic::OnEnable() {
+    canvasCached_ = false;
     Register();
     SetAllDirty();
 }
@@ -193,6 +216,7 @@ void Graphic::OnRectTransformDimensionsChange() {
 }
 
 void Graphic::OnTransformParentChanged() {
+    canvasCached_ = false;
     if (!IsActive()) return;
     Unregister();
     Register();
@@ -200,6 +224,7 @@ void Graphic::OnTransformParentChanged() {
 }
 
 void Graphic::OnCanvasHierarchyChanged() {
+    canvasCached_ = false;
     if (!IsActive()) return;
     // Only the registration follows; the mesh does not depend on which canvas holds it.
     if (registeredCanvas_.get() == canvas()) return;

@@ -41,6 +41,8 @@ public:
     virtual std::shared_ptr<Material> material() const;
     // Assigns (null clears) and requests a material rebuild when it changed.
     virtual void set_material(std::shared_ptr<Material> m);
+    // The material assigned to this graphic (null when none or destroyed).
+    Material* assignedMaterial() const { return m_Material && !m_Material->IsDestroyed() ? m_Material.get() : nullptr; }
     // material() after every IMaterialModifier on the object.
     virtual std::shared_ptr<Material> materialForRendering() const;
     // The texture drawn: the white texture unless a subclass has one.
@@ -99,6 +101,14 @@ private:
 
     bool m_VertsDirty = false;
     bool m_MaterialDirty = false;
+    // Lookups every rebuild makes, cached: the canvas until the hierarchy changes,
+    // the renderer and whether mesh modifiers exist until the components change.
+    mutable Handle<Canvas> cachedCanvas_;
+    mutable bool canvasCached_ = false;
+    mutable CanvasRenderer* cachedRenderer_ = nullptr;
+    mutable uint32_t rendererVersion_ = ~0u;
+    uint32_t modifierVersion_ = ~0u;
+    bool hasModifiers_ = false;
     Handle<Canvas> registeredCanvas_;  // where the registry lists this graphic
     bool registeredRaycast_ = false;
 };

@@ -46,7 +46,7 @@ TEST(VertexHelperTest, QuadsStreamsAndTheMeshLimit) {
     Mesh mesh;
     vh.FillMesh(mesh);
     EXPECT_EQ(mesh.vertexCount(), 6);
-    EXPECT_EQ(mesh.normals[0], Vector3(0, 0, -1));
+    EXPECT_TRUE(mesh.normals.empty() && mesh.uvs[1].empty()) << "channels holding only defaults stay empty";
     VertexHelper back(mesh);
     UIVertex v;
     back.PopulateUIVertex(v, 2);

@@ -39,7 +39,7 @@ void RectTransform::set_anchorMax(Vector2 v) { KeepingAnchoredPositions([&] { an
 void RectTransform::set_sizeDelta(Vector2 v) { KeepingAnchoredPositions([&] { sizeDelta_ = v; }); }
 void RectTransform::set_pivot(Vector2 v) { KeepingAnchoredPositions([&] { pivot_ = v; }); }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const { return From(parent()); }
 
 Rect RectTransform::rect() const {
     Vector2 parentSize{0.0f, 0.0f};

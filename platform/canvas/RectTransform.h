@@ -37,6 +37,9 @@ public:
     Rect rect() const;
     // The parent's rect transform, or null.
     RectTransform* parentRect() const;
+    bool IsRectTransform() const override { return true; }
+    // t as a rect transform, or null.
+    static RectTransform* From(Transform* t) { return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr; }
 
     // The object's rect transform, replacing its plain transform when it has none
     // (use this, not AddComponent, which would add a second transform).

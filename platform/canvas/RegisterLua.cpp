@@ -69,9 +69,15 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Method("SetAllDirty", &Graphic::SetAllDirty)
         .Method("SetLayoutDirty", &Graphic::SetLayoutDirty)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
-        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty);
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        // The serialized fields, as prefabs name them.
+        .Property("m_Color", &Graphic::color, &Graphic::set_color)
+        .Property("m_RaycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
+        .Property("m_Material", [](Graphic& g) { return g.assignedMaterial(); },
+                  [](Graphic& g, Material* m) { g.set_material(SharedFrom(m)); });
     r.Class<MaskableGraphic, Graphic>("Engine.UI.MaskableGraphic")
-        .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::set_maskable);
+        .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::set_maskable)
+        .Property("m_Maskable", &MaskableGraphic::maskable, &MaskableGraphic::set_maskable);
     r.Class<Image, MaskableGraphic>("Engine.UI.Image")
         .Property("sprite", [](Image& i) { return i.sprite().get(); },
                   [](Image& i, Sprite* s) { i.set_sprite(SharedFrom(s)); })

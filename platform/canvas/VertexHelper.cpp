@@ -1,5 +1,6 @@
 #include "platform/canvas/VertexHelper.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,41 @@ template <class T>
 T At(const std::vector<T>& v, size_t i, T fallback) {
     return i < v.size() ? v[i] : fallback;
 }
+
+// Bitwise: packed channels may hold -0 or NaN patterns that must survive.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Appends value as vertex `index` of a channel that stays empty while every vertex holds def.
+template <class T>
+void PutLazy(std::vector<T>& v, const T& value, const T& def, size_t index) {
+    if (v.empty()) {
+        if (SameBits(value, def)) return;
+        v.assign(index, def);
+    }
+    v.push_back(value);
+}
+
+template <class T>
+void SetLazy(std::vector<T>& v, const T& value, const T& def, size_t index, size_t count) {
+    if (v.empty()) {
+        if (SameBits(value, def)) return;
+        v.assign(count, def);
+    }
+    v[index] = value;
+}
+
+// A mesh stream as a lazy channel: kept when whole, else filled out with def.
+template <class T>
+void Load(std::vector<T>& dst, const std::vector<T>& src, size_t n, const T& def) {
+    if (src.empty() || src.size() == n) {
+        dst = src;
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) dst.push_back(At(src, i, def));
+}
 }  // namespace
 
 VertexHelper::VertexHelper(const Mesh& m) {
@@ -21,12 +57,12 @@ VertexHelper::VertexHelper(const Mesh& m) {
     for (size_t i = 0; i < n; ++i) {
         colors_.push_back(At(m.colors32, i, Color32{255, 255, 255, 255}));
         uv0_.push_back(At(m.uvs[0], i, Vector4{}));
-        uv1_.push_back(At(m.uvs[1], i, Vector4{}));
-        uv2_.push_back(At(m.uvs[2], i, Vector4{}));
-        uv3_.push_back(At(m.uvs[3], i, Vector4{}));
-        normals_.push_back(At(m.normals, i, kDefaultNormal));
-        tangents_.push_back(At(m.tangents, i, kDefaultTangent));
     }
+    Load(uv1_, m.uvs[1], n, Vector4{});
+    Load(uv2_, m.uvs[2], n, Vector4{});
+    Load(uv3_, m.uvs[3], n, Vector4{});
+    Load(normals_, m.normals, n, kDefaultNormal);
+    Load(tangents_, m.tangents, n, kDefaultTangent);
     indices_ = m.triangles;
 }
 
@@ -47,11 +83,11 @@ void VertexHelper::PopulateUIVertex(UIVertex& v, int i) const {
     v.position = positions_[i];
     v.color = colors_[i];
     v.uv0 = uv0_[i];
-    v.uv1 = uv1_[i];
-    v.uv2 = uv2_[i];
-    v.uv3 = uv3_[i];
-    v.normal = normals_[i];
-    v.tangent = tangents_[i];
+    v.uv1 = At(uv1_, i, Vector4{});
+    v.uv2 = At(uv2_, i, Vector4{});
+    v.uv3 = At(uv3_, i, Vector4{});
+    v.normal = At(normals_, i, kDefaultNormal);
+    v.tangent = At(tangents_, i, kDefaultTangent);
 }
 
 void VertexHelper::SetUIVertex(const UIVertex& v, int i) {
@@ -59,23 +95,25 @@ void VertexHelper::SetUIVertex(const UIVertex& v, int i) {
     positions_[i] = v.position;
     colors_[i] = v.color;
     uv0_[i] = v.uv0;
-    uv1_[i] = v.uv1;
-    uv2_[i] = v.uv2;
-    uv3_[i] = v.uv3;
-    normals_[i] = v.normal;
-    tangents_[i] = v.tangent;
+    const size_t n = positions_.size();
+    SetLazy(uv1_, v.uv1, Vector4{}, i, n);
+    SetLazy(uv2_, v.uv2, Vector4{}, i, n);
+    SetLazy(uv3_, v.uv3, Vector4{}, i, n);
+    SetLazy(normals_, v.normal, kDefaultNormal, i, n);
+    SetLazy(tangents_, v.tangent, kDefaultTangent, i, n);
 }
 
 void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, const Vector4& uv1, const Vector4& uv2,
                            const Vector4& uv3, const Vector3& n, const Vector4& t) {
+    const size_t i = positions_.size();
     positions_.push_back(p);
     colors_.push_back(c);
     uv0_.push_back(uv0);
-    uv1_.push_back(uv1);
-    uv2_.push_back(uv2);
-    uv3_.push_back(uv3);
-    normals_.push_back(n);
-    tangents_.push_back(t);
+    PutLazy(uv1_, uv1, Vector4{}, i);
+    PutLazy(uv2_, uv2, Vector4{}, i);
+    PutLazy(uv3_, uv3, Vector4{}, i);
+    PutLazy(normals_, n, kDefaultNormal, i);
+    PutLazy(tangents_, t, kDefaultTangent, i);
 }
 
 void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, const Vector4& uv1, const Vector3& n,

@@ -9,7 +9,9 @@
 namespace engine::ui {
 
 // The vertex and index lists a graphic fills when its mesh is rebuilt, one
-// list per channel. Index values are not checked until FillMesh.
+// list per channel. Index values are not checked until FillMesh. UV1..UV3, normal
+// and tangent stay empty while every vertex holds the default (zero; facing the
+// viewer), so meshes that do not use them carry none.
 class VertexHelper {
 public:
     // Most vertices a UI mesh may have.
@@ -47,7 +49,8 @@ public:
     // The triangles as a vertex list, three vertices per triangle.
     void GetUIVertexStream(std::vector<UIVertex>& stream) const;
 
-    // Writes the lists into mesh (replacing its streams). Throws std::length_error
+    // Writes the lists into mesh (replacing its streams; a channel holding only
+    // defaults is left empty, as the Mesh contract allows). Throws std::length_error
     // at kMaxVertices vertices or more, std::out_of_range for an index out of range.
     void FillMesh(Mesh& mesh) const;
 

@@ -65,6 +65,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     if (c->name.empty()) c->name = name;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         PlayerLoop::Get().Register(b);
         if (activeInHierarchy()) {
@@ -158,6 +159,7 @@ void GameObject::ReplaceTransform(std::shared_ptr<Transform> t) {
     t->localScale = transform_->localScale;
     transform_ = t.get();
     components_[0] = std::move(t);
+    ++componentsVersion_;
 }
 
 void GameObject::RemoveComponent(Component* c) {
@@ -165,6 +167,7 @@ void GameObject::RemoveComponent(Component* c) {
     if (it == components_.end()) return;
     auto keep = *it;
     components_.erase(it);
+    ++componentsVersion_;
 }
 
 void GameObject::OnDestroyObject() {

@@ -30,6 +30,9 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added, removed or the transform replaced, so
+    // lookups can be cached until it changes.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -114,6 +117,7 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots; children ask their root
     bool activeSelf_ = true;
+    uint32_t componentsVersion_ = 0;
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<GameObject>> children_;
 };

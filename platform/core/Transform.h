@@ -33,6 +33,9 @@ public:
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 
+    // True for the UI's rect transform (a cheap test for code that asks on every rebuild).
+    virtual bool IsRectTransform() const { return false; }
+
     Transform* parent() const;
     void SetParent(Transform* parent);
     int childCount() const;
