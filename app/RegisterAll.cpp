@@ -28,6 +28,7 @@
 #include "services/sound/RegisterLua.h"
 #include "platform/sdk/audio/AudioEngine.h"
 #include "platform/sdk/notifications/NotificationPlugin.h"
+#include "ui/graphics/RegisterLua.h"
 
 void RegisterAllLua() {
     static bool done = false;
@@ -39,6 +40,7 @@ void RegisterAllLua() {
     engine::tween::RegisterMotionLua(r);
     engine::RegisterRenderLua(r);
     engine::RegisterCanvasLua(r);
+    Corvina::RegisterUiGraphicsLua(r);
     engine::RegisterPhysics2DLua(r);
     Corvina::RegisterHostUtilLua(r);
     Corvina::RegisterHostLuaLua(r);
