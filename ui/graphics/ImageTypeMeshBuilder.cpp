@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/VertexHelper.h"
@@ -256,23 +257,24 @@ void ImageTypeMeshBuilder::GenerateTiledSprite(SpriteGraphicBase& g, VertexHelpe
         if (nH > 0) tileH = (yMax - yMin) / static_cast<float>(nH);
     }
 
+    // Tile k of a row or column from lo in steps of size, cut at hi; a cut tile's far
+    // texture coordinate moves in proportion (and stays for the tiles after it).
+    auto span = [](int64_t k, float lo, float size, float hi, float uvLo, float uvHi, float& uvFar) {
+        const float a = lo + static_cast<float>(k) * size;
+        float b = lo + static_cast<float>(k + 1) * size;
+        if (b > hi) {
+            uvFar = uvLo + (uvHi - uvLo) * (hi - a) / (b - a);
+            b = hi;
+        }
+        return std::pair{a, b};
+    };
     if (fillCenter) {
         Vector2 clipped = uvMax;
         for (int64_t j = 0; j < nH; ++j) {
-            const float y1 = yMin + static_cast<float>(j) * tileH;
-            float y2 = yMin + static_cast<float>(j + 1) * tileH;
-            if (y2 > yMax) {
-                clipped.y = uvMin.y + (uvMax.y - uvMin.y) * (yMax - y1) / (y2 - y1);
-                y2 = yMax;
-            }
+            const auto [y1, y2] = span(j, yMin, tileH, yMax, uvMin.y, uvMax.y, clipped.y);
             clipped.x = uvMax.x;
             for (int64_t i = 0; i < nW; ++i) {
-                const float x1 = xMin + static_cast<float>(i) * tileW;
-                float x2 = xMin + static_cast<float>(i + 1) * tileW;
-                if (x2 > xMax) {
-                    clipped.x = uvMin.x + (uvMax.x - uvMin.x) * (xMax - x1) / (x2 - x1);
-                    x2 = xMax;
-                }
+                const auto [x1, x2] = span(i, xMin, tileW, xMax, uvMin.x, uvMax.x, clipped.x);
                 quad(x1, y1, x2, y2, uvMin, clipped);
             }
         }
@@ -280,23 +282,13 @@ void ImageTypeMeshBuilder::GenerateTiledSprite(SpriteGraphicBase& g, VertexHelpe
     if (!border) return;
     Vector2 clipped = uvMax;
     for (int64_t j = 0; j < nH; ++j) {
-        const float y1 = yMin + static_cast<float>(j) * tileH;
-        float y2 = yMin + static_cast<float>(j + 1) * tileH;
-        if (y2 > yMax) {
-            clipped.y = uvMin.y + (uvMax.y - uvMin.y) * (yMax - y1) / (y2 - y1);
-            y2 = yMax;
-        }
+        const auto [y1, y2] = span(j, yMin, tileH, yMax, uvMin.y, uvMax.y, clipped.y);
         quad(0, y1, xMin, y2, {outer.x, uvMin.y}, {uvMin.x, clipped.y});
         quad(xMax, y1, r.width, y2, {uvMax.x, uvMin.y}, {outer.z, clipped.y});
     }
     clipped = uvMax;
     for (int64_t i = 0; i < nW; ++i) {
-        const float x1 = xMin + static_cast<float>(i) * tileW;
-        float x2 = xMin + static_cast<float>(i + 1) * tileW;
-        if (x2 > xMax) {
-            clipped.x = uvMin.x + (uvMax.x - uvMin.x) * (xMax - x1) / (x2 - x1);
-            x2 = xMax;
-        }
+        const auto [x1, x2] = span(i, xMin, tileW, xMax, uvMin.x, uvMax.x, clipped.x);
         quad(x1, 0, x2, yMin, {uvMin.x, outer.y}, {clipped.x, uvMin.y});
         quad(x1, yMax, x2, r.height, {uvMin.x, uvMax.y}, {clipped.x, outer.w});
     }

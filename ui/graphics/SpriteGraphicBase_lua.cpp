@@ -1,4 +1,5 @@
 #include "platform/lua/Registry.h"
+#include "ui/graphics/LayoutElement_lua.h"
 #include "platform/render/ObjectRef.h"
 #include "ui/graphics/SpriteGraphicBase.h"
 
@@ -23,7 +24,9 @@ void ExposeSpriteGraphicBase(lua::Registry& r) {
     r.Enum("SpriteGraphicBase.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
     r.Enum("SpriteGraphicBase.FillMethod",
            {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
-    r.Class<B, engine::ui::MaskableGraphic>("SpriteGraphicBase")
+    auto c = r.Class<B, engine::ui::MaskableGraphic>("SpriteGraphicBase");
+    ExposeLayoutAndHitTest(c);
+    c
         .Property("sprite", [](B& g) { return g.sprite(); }, [](B& g, Sprite* s) { g.set_sprite(SharedFrom(s)); })
         .Property("overrideSprite", [](B& g) { return g.overrideSprite(); },
                   [](B& g, Sprite* s) { g.set_overrideSprite(SharedFrom(s)); })
@@ -40,17 +43,7 @@ void ExposeSpriteGraphicBase(lua::Registry& r) {
         .Property("alphaHitTestMinimumThreshold", &B::alphaHitTestMinimumThreshold, &B::set_alphaHitTestMinimumThreshold)
         .Property("eventAlphaThreshold", &B::eventAlphaThreshold, &B::set_eventAlphaThreshold)
         .Property("pixelsPerUnit", &B::pixelsPerUnit)
-        .Property("minWidth", &B::minWidth)
-        .Property("preferredWidth", &B::preferredWidth)
-        .Property("flexibleWidth", &B::flexibleWidth)
-        .Property("minHeight", &B::minHeight)
-        .Property("preferredHeight", &B::preferredHeight)
-        .Property("flexibleHeight", &B::flexibleHeight)
-        .Property("layoutPriority", &B::layoutPriority)
         .Method("SetNativeSize", [](B& g) { g.SetNativeSize(); })
-        .Method("IsRaycastLocationValid", [](B& g, engine::Vector2 p) { return g.IsRaycastLocationValid(p, nullptr); })
-        .Method("CalculateLayoutInputHorizontal", &B::CalculateLayoutInputHorizontal)
-        .Method("CalculateLayoutInputVertical", &B::CalculateLayoutInputVertical)
         .Method("OnAfterDeserialize", &B::OnAfterDeserialize)
         .Property("m_Sprite", [](B& g) { return g.m_Sprite.get(); },
                   [](B& g, Sprite* s) { g.m_Sprite = SharedFrom(s), g.OnFieldWritten(); })
