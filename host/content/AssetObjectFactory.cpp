@@ -346,6 +346,7 @@ bool HasLiveForm(const engine::Object& stored) {
         case engine::AssetType::Shader:
         case engine::AssetType::Material:
         case engine::AssetType::ComputeShader:
+        case engine::AssetType::SpriteAtlas:
         case engine::AssetType::Prefab:
         case engine::AssetType::AnimationClip:
         case engine::AssetType::AnimatorController: return true;
@@ -359,6 +360,7 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls) {
     if (cls == &lua::ClassOf<engine::TextAsset>()) return AssetType::Text;
     if (cls == &lua::ClassOf<engine::Texture2D>() || cls == &lua::ClassOf<engine::Texture>()) return AssetType::Texture;
     if (cls == &lua::ClassOf<engine::Sprite>()) return AssetType::Sprite;
+    if (cls == &lua::ClassOf<engine::SpriteAtlas>()) return AssetType::SpriteAtlas;
     if (cls == &lua::ClassOf<engine::Shader>()) return AssetType::Shader;
     if (cls == &lua::ClassOf<engine::Material>()) return AssetType::Material;
     if (cls == &lua::ClassOf<engine::AnimationClip>()) return AssetType::AnimationClip;

@@ -6,6 +6,7 @@
 #include "platform/canvas/ICanvasRaycastFilter.h"
 #include "platform/canvas/ILayoutElement.h"
 #include "platform/canvas/MaskableGraphic.h"
+#include "platform/core/ISerializationCallbackReceiver.h"
 #include "platform/math/Vector4.h"
 #include "platform/render/Sprite.h"
 
@@ -24,7 +25,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 // constructor (Variant), adds its fields and generates its own mesh. Main thread only.
 class SpriteGraphicBase : public engine::ui::MaskableGraphic,
                           public engine::ui::ILayoutElement,
-                          public engine::ui::ICanvasRaycastFilter {
+                          public engine::ui::ICanvasRaycastFilter,
+                          public engine::ISerializationCallbackReceiver {
 public:
     // How pixels per unit are found and whether image types, fill and after-load
     // repair apply (typed graphics).
@@ -101,8 +103,8 @@ public:
     bool IsRaycastLocationValid(engine::Vector2 screenPoint, engine::Camera* eventCamera) override;
 
     // --- serialization callbacks: repairs fill settings of typed graphics after loading.
-    virtual void OnBeforeSerialize() {}
-    virtual void OnAfterDeserialize();
+    void OnBeforeSerialize() override {}
+    void OnAfterDeserialize() override;
 
     // The area the active sprite's visible texels cover (xMin, yMin, xMax, yMax),
     // fitted to its aspect when preserveAspect; nothing without an active sprite or

@@ -21,8 +21,8 @@ auto FieldSetter(V B::*member) {
 }  // namespace
 
 void ExposeSpriteGraphicBase(lua::Registry& r) {
-    r.Enum("SpriteGraphicBase.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
-    r.Enum("SpriteGraphicBase.FillMethod",
+    r.Enum<ImageType>("SpriteGraphicBase.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+    r.Enum<FillMethod>("SpriteGraphicBase.FillMethod",
            {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
     auto c = r.Class<B, engine::ui::MaskableGraphic>("SpriteGraphicBase");
     ExposeLayoutAndHitTest(c);
