@@ -58,7 +58,7 @@ const char* kHud = R"({
     {"name": "Slice", "rectTransform": {"sizeDelta": [20, 10]},
      "components": [{"type": "ImageSingleAtlasTex", "fields": {
         "m_MainTex": {"asset": "Assets/UI/Art/panel.png"}, "m_SliceName": "left", "m_UV": [0, 0, 0.5, 1],
-        "m_Size": {"x": 8, "y": 4}, "m_PreserveAspect": true, "_alphaHitTestMinimumThreshold": 0.5}}]}
+        "m_Size": [8, 4], "m_PreserveAspect": true, "_alphaHitTestMinimumThreshold": 0.5}}]}
   ]
 })";
 
