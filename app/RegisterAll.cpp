@@ -1,6 +1,7 @@
 #include "app/RegisterAll.h"
 
 #include "animation/callbacks/RegisterLua.h"
+#include "animation/controllers/RegisterLua.h"
 #include "animation/effects/RegisterLua.h"
 #include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
@@ -29,6 +30,7 @@
 #include "platform/sdk/audio/AudioEngine.h"
 #include "platform/sdk/notifications/NotificationPlugin.h"
 #include "ui/graphics/RegisterLua.h"
+#include "ui/skeleton/RegisterLua.h"
 
 void RegisterAllLua() {
     static bool done = false;
@@ -60,6 +62,8 @@ void RegisterAllLua() {
     Corvina::RegisterPinballRecorderLua(r);
     Corvina::RegisterAnimationCallbacksLua(r);
     Corvina::RegisterAnimationEffectsLua(r);
+    Corvina::RegisterUiSkeletonLua(r);
+    Corvina::RegisterAnimationControllersLua(r);
 }
 
 void InstallPlatformStandIns() {

@@ -1,0 +1,7 @@
+#include "animation/controllers/RegisterLua.h"
+
+namespace Corvina {
+
+void RegisterAnimationControllersLua(lua::Registry& r) { ExposeAnimationControllers(r); }
+
+}  // namespace Corvina
