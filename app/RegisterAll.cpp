@@ -2,6 +2,7 @@
 
 #include "animation/callbacks/RegisterLua.h"
 #include "animation/controllers/RegisterLua.h"
+#include "animation/skeleton/RegisterLua.h"
 #include "animation/effects/RegisterLua.h"
 #include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
@@ -64,6 +65,7 @@ void RegisterAllLua() {
     Corvina::RegisterAnimationEffectsLua(r);
     Corvina::RegisterUiSkeletonLua(r);
     Corvina::RegisterAnimationControllersLua(r);
+    Corvina::RegisterAnimationSkeletonLua(r);
 }
 
 void InstallPlatformStandIns() {
