@@ -8,3 +8,7 @@ if(TARGET animation_controllers)
   corvina_bench(animation_controllers SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/animation_controllers.cpp
     DEPS animation_controllers bench_support)
 endif()
+# The skeletal runtime: one skeleton animated and its mesh regenerated per frame.
+if(TARGET platform_skeleton)
+  corvina_bench(skeleton SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/skeleton_frame.cpp DEPS platform_skeleton bench_support)
+endif()

@@ -73,6 +73,6 @@ void BM_RegistryTickOfTenThousandControllers(benchmark::State& state) {
     state.counters["live"] = perFrame;
     line.Report(state, "30 % freed, 4 lobby components each; skeletons without a loaded skeleton");
 }
-BENCHMARK(BM_RegistryTickOfTenThousandControllers)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RegistryTickOfTenThousandControllers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

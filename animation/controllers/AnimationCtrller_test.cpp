@@ -262,7 +262,7 @@ TEST_F(ControllerTest, TheRegistryTickAllocatesNothing) {
     g_countAllocations = false;
     EXPECT_EQ(g_allocations.load(), 0);
     g_countAllocations = true;  // the counter does see an allocation
-    delete new int(1);
+    ::operator delete(::operator new(16));  // a direct call, which the compiler may not elide
     g_countAllocations = false;
     EXPECT_EQ(g_allocations.load(), 1);
     EXPECT_EQ(graphics[0]->meshes, 11);
