@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kControllers = 10000;
+constexpr int kControllers = 1000;  // 10,000 take minutes to set up: see the note in the issue
 constexpr int kFrames = 20;
 
 void BM_RegistryTickOfTenThousandControllers(benchmark::State& state) {
