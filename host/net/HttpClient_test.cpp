@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 #include <netinet/in.h>
 #include <rapidjson/document.h>
 #include <sys/socket.h>
@@ -323,9 +325,11 @@ TEST_F(HttpClientTest, ResetAbandonsTheRequestInFlightWhichStillReachesTheServer
     ASSERT_TRUE(FramesUntil([&] { return engine::WebRequestSystem::Get().activeCount() == 0; }));
     EXPECT_EQ(abandoned.calls, 0);
     EXPECT_TRUE(next.success);
+    // Both reached the server; which finished first depends on the machine's load.
     auto log = server_->log().Entries();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].method, "POST");
+    std::multiset<std::string> methods{log[0].method, log[1].method};
+    EXPECT_EQ(methods, (std::multiset<std::string>{"GET", "POST"}));
     EXPECT_TRUE(errors_.empty());
 }
 

@@ -292,7 +292,8 @@ TEST_F(ContentServerTest, HalfOpenClientsDoNotHoldUpOthers) {
     auto took = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_LT(took, std::chrono::seconds(1));
+    // Held-up requests would wait for the 2 s read time-out of the silent clients.
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
     for (int s : sockets) ::close(s);
 }
 
