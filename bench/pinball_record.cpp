@@ -7,31 +7,16 @@
 
 #include "bench/PeerComparison.h"
 #include "pinball/recorder/RecordingRun.h"
-#include "pinball/recorder/RegisterLua.h"
 #include "pinball/store/PinBallDataManager.h"
-#include "pinball/store/RegisterLua.h"
-#include "platform/assets/RegisterLua.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
-#include "platform/lua/EngineExports.h"
-#include "platform/lua/Registry.h"
-#include "platform/physics2d/Physics2D.h"
-#include "platform/physics2d/RegisterLua.h"
 
 namespace {
 
 void BM_PinballRecording(benchmark::State& state) {
-    auto& r = lua::Registry::Get();
-    lua::RegisterEngineLua(r);
-    engine::RegisterAssetsLua(r);
-    engine::RegisterPhysics2DLua(r);
-    Corvina::RegisterPinballLua(r);
-    Corvina::RegisterPinballRecorderLua(r);
-    engine::Clock::SetCurrent(std::make_shared<engine::VirtualClock>());
-    engine::Physics2D::AttachToPlayerLoop();
+    Corvina::RecordingRun::PrepareHeadlessEngine();
     engine::Debug::SetConsoleLevel(2);
     std::string board;
     engine::ReadWholeFile(std::string(CORVINA_SOURCE_DIR) + "/sample/plinko/board.prefab", board);

@@ -2,15 +2,36 @@
 
 #include <vector>
 
+#include <memory>
+
 #include "pinball/recorder/Bounce.h"
+#include "pinball/recorder/RegisterLua.h"
 #include "pinball/recorder/SpawnBalls.h"
 #include "pinball/store/PinBallDataManager.h"
+#include "pinball/store/RegisterLua.h"
+#include "platform/assets/RegisterLua.h"
 #include "platform/assets/PrefabAsset.h"
+#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/lua/EngineExports.h"
+#include "platform/lua/Registry.h"
+#include "platform/physics2d/Physics2D.h"
+#include "platform/physics2d/RegisterLua.h"
 
 namespace Corvina {
+
+void RecordingRun::PrepareHeadlessEngine() {
+    auto& r = lua::Registry::Get();
+    lua::RegisterEngineLua(r);
+    engine::RegisterAssetsLua(r);
+    engine::RegisterPhysics2DLua(r);
+    RegisterPinballLua(r);
+    RegisterPinballRecorderLua(r);
+    engine::Clock::SetCurrent(std::make_shared<engine::VirtualClock>());
+    engine::Physics2D::AttachToPlayerLoop();
+}
 
 RecordingRun::RecordingRun(const std::string& boardPath, const std::string& boardJson)
     : boardPath_(boardPath), boardJson_(boardJson) {}

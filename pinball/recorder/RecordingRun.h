@@ -25,6 +25,11 @@ class RecordingRun {
 public:
     using Progress = std::function<void(const RecordingSummary&)>;
 
+    // Sets up that engine for a process that only records: registers the Lua classes
+    // of the engine, the assets, the 2D contacts, the move store and the recorder,
+    // makes a virtual clock current and attaches the 2D contacts. Once per process.
+    static void PrepareHeadlessEngine();
+
     // Throws when the board does not load or the move file cannot be read.
     RecordingRun(const std::string& boardPath, const std::string& boardJson);
 

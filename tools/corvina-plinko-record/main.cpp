@@ -12,18 +12,10 @@
 #include <string>
 
 #include "pinball/recorder/RecordingRun.h"
-#include "pinball/recorder/RegisterLua.h"
 #include "pinball/store/PinBallDataManager.h"
-#include "pinball/store/RegisterLua.h"
-#include "platform/assets/RegisterLua.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
-#include "platform/lua/EngineExports.h"
-#include "platform/lua/Registry.h"
-#include "platform/physics2d/Physics2D.h"
-#include "platform/physics2d/RegisterLua.h"
 
 namespace {
 
@@ -65,14 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto& r = lua::Registry::Get();
-    lua::RegisterEngineLua(r);
-    engine::RegisterAssetsLua(r);
-    engine::RegisterPhysics2DLua(r);
-    Corvina::RegisterPinballLua(r);
-    Corvina::RegisterPinballRecorderLua(r);
-    engine::Clock::SetCurrent(std::make_shared<engine::VirtualClock>());
-    engine::Physics2D::AttachToPlayerLoop();
+    Corvina::RecordingRun::PrepareHeadlessEngine();
     engine::Random::InitState(seed);
     engine::Debug::SetConsoleLevel(1);
 
