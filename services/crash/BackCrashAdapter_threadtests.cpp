@@ -290,9 +290,11 @@ TEST_F(ThreadsBackCrash, MainThreadCallsRaceTheStartUpSafely) {
             (void)crash.GetAnalyticsInstanceId();
             ++spins;
         }
+        // A loaded machine may use up the spins before the worker is done; the
+        // breadcrumb below is only kept once it is, so wait for it first.
+        CrashSuite::WaitForWorker();
         crash.CrashLog("after");
         (void)crash.GetAnalyticsInstanceId();
-        CrashSuite::WaitForWorker();
         EXPECT_TRUE(crash.InitFinished());
         EXPECT_FALSE(CrashReporter::Breadcrumbs().empty());
     }
