@@ -18,6 +18,7 @@
 #include "pinball/recorder/RegisterLua.h"
 #include "pinball/store/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
+#include "platform/skeleton/RegisterLua.h"
 #include "services/ads/RegisterLua.h"
 #include "services/analytics/RegisterLua.h"
 #include "services/attribution/RegisterLua.h"
@@ -45,6 +46,7 @@ void RegisterAllLua() {
     engine::RegisterCanvasLua(r);
     Corvina::RegisterUiGraphicsLua(r);
     engine::RegisterPhysics2DLua(r);
+    engine::skeleton::RegisterSkeletonLua(r);
     Corvina::RegisterHostUtilLua(r);
     Corvina::RegisterHostLuaLua(r);
     Corvina::RegisterHostNetLua(r);

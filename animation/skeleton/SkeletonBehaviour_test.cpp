@@ -14,6 +14,7 @@
 #include "platform/lua/Registry.h"
 #include "platform/motion/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
+#include "platform/skeleton/RegisterLua.h"
 #include "platform/skeleton/SkeletonJson.h"
 #include "platform/skeleton/SkeletonTestData.h"
 
@@ -27,7 +28,8 @@ constexpr const char* kReel = R"({
   "bones": [{"name": "root"}, {"name": "b0", "parent": "root", "y": 10}, {"name": "b1", "parent": "root", "y": 40},
             {"name": "b2", "parent": "root", "y": 40}, {"name": "b3", "parent": "root", "y": 90}],
   "slots": [{"name": "symbol0", "bone": "b0"}, {"name": "symbol1", "bone": "b1"}, {"name": "symbol2", "bone": "b2"},
-            {"name": "frame", "bone": "b3"}, {"name": "symbolX", "bone": "b3"}]
+            {"name": "frame", "bone": "b3"}, {"name": "symbolX", "bone": "b3"}],
+  "atlas": [{"page": "reel.png", "texture": "Assets/reel.png", "width": 64, "height": 64}]
 })";
 
 struct SkeletonBehaviourTest : ::testing::Test {
@@ -43,6 +45,7 @@ struct SkeletonBehaviourTest : ::testing::Test {
             engine::RegisterCanvasLua(r);
             engine::tween::RegisterMotionLua(r);
             RegisterAnimationCallbacksLua(r);
+            engine::skeleton::RegisterSkeletonLua(r);
             RegisterAnimationSkeletonLua(r);
             return true;
         }();
@@ -59,7 +62,7 @@ struct SkeletonBehaviourTest : ::testing::Test {
     }
     SkeletonBehaviour* Make(const char* json, SkeletonGraphic** graphic = nullptr) {
         std::string error;
-        auto data = engine::skeleton::ReadSkeletonJson("Assets/test.skel", json, &error);
+        auto data = engine::skeleton::testdata::MakeAsset(json, &error);
         EXPECT_TRUE(data) << error;
         auto* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();

@@ -396,6 +396,14 @@ public:
         info_.serializedFields.insert(name);
         return *this;
     }
+    // A serialized property whose name has no m_ prefix: clones copy it through the
+    // getter and setter (for fields the setter converts, such as asset references).
+    template <class G, class S>
+    ClassBuilder& SerializedProperty(const std::string& name, G getter, S setter) {
+        Property(name, getter, setter);
+        info_.serializedFields.insert(name);
+        return *this;
+    }
     template <class V>
     ClassBuilder& ReadOnlyField(const std::string& name, V C::*member) {
         if constexpr (kIsHostArray<V>) {

@@ -54,6 +54,7 @@ struct AtlasRegion {
 
 struct Atlas {
     std::string page;
+    std::string texture;  // asset path of the page's texture; empty when it has none
     int width = 1, height = 1;
     std::vector<AtlasRegion> regions;
     const AtlasRegion* FindRegion(const std::string& name) const;

@@ -122,6 +122,7 @@ void ReadAtlas(const Value& d, SkeletonData& data) {
         Object(p, "every atlas page");
         Atlas atlas;
         atlas.page = String(p, "page", "", true);
+        atlas.texture = String(p, "texture", "");
         atlas.width = static_cast<int>(Number(p, "width", 0, true));
         atlas.height = static_cast<int>(Number(p, "height", 0, true));
         if (atlas.width < 1 || atlas.height < 1 || atlas.width > 16384 || atlas.height > 16384)

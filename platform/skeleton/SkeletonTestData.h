@@ -1,7 +1,21 @@
 #pragma once
 // A small skeleton description for the runtime's tests: a root, an arm and a hand,
 // a body quad, an arm mesh, two symbol slots, a "hit" event and three animations.
+#include <memory>
+#include <string>
+
+#include "platform/render/Texture2D.h"
+#include "platform/skeleton/SkeletonDataAsset.h"
+
 namespace engine::skeleton::testdata {
+
+// A skeleton asset from a description whose page textures all load as the white texture.
+inline std::shared_ptr<SkeletonDataAsset> MakeAsset(const char* json, std::string* error = nullptr,
+                                                    const std::string& path = "Assets/test.skel") {
+    std::string ignored;
+    return SkeletonDataAsset::Load(path, json, [](const std::string&) { return Texture2D::whiteTexture(); },
+                                   error ? error : &ignored);
+}
 
 inline constexpr const char* kSkeleton = R"({
   "bones": [
@@ -14,7 +28,7 @@ inline constexpr const char* kSkeleton = R"({
     {"name": "arm", "bone": "arm", "attachment": "arm"},
     {"name": "symbol0", "bone": "hand"}
   ],
-  "atlas": [{"page": "hero.png", "width": 256, "height": 128, "regions": [
+  "atlas": [{"page": "hero.png", "texture": "Assets/Hero/hero.png", "width": 256, "height": 128, "regions": [
     {"name": "body", "x": 0, "y": 0, "width": 64, "height": 32},
     {"name": "arm", "x": 64, "y": 0, "width": 32, "height": 32},
     {"name": "star", "x": 128, "y": 64, "width": 16, "height": 32, "rotate": true}

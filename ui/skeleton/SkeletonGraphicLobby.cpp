@@ -10,15 +10,11 @@ void SkeletonGraphicLobby::update() {
     update(unscaledTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime());
 }
 
-void SkeletonGraphicLobby::update(float deltaTime) {
-    if (!HasSkeleton()) return;
-    wasUpdatedAfterInit = true;
-}
+void SkeletonGraphicLobby::update(float deltaTime) { StepSkeleton(deltaTime); }
 
 void SkeletonGraphicLobby::lateUpdate() {
     if (!gameObject()->activeInHierarchy()) return;
-    if (!wasUpdatedAfterInit) update(0.0f);
-    if (!freeze) BuildSkeletonMesh();
+    LateStep([this](float dt) { update(dt); });
 }
 
 }  // namespace Corvina
