@@ -23,7 +23,9 @@
 #include "platform/motion/Animator.h"
 #include "platform/motion/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
+#include "platform/skeleton/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
+#include "platform/skeleton/SkeletonTestData.h"
 #include "ui/skeleton/SkeletonGraphicLobby.h"
 
 // Counts heap allocations while armed, to show the registry tick makes none.
@@ -47,14 +49,21 @@ namespace {
 
 using engine::GameObject;
 
-// A lobby skeleton graphic that counts its steps and mesh builds.
+// A lobby skeleton graphic with a skeleton that counts its timed steps and the mesh
+// builds after it woke.
 struct CountingLobby : SkeletonGraphicLobby {
     int updates = 0;
     int meshes = 0;
-    void update(float) override { ++updates; wasUpdatedAfterInit = true; }
-    bool HasSkeleton() const override { return true; }
-protected:
-    void BuildSkeletonMesh() override { ++meshes; }
+    CountingLobby() { skeletonDataAsset = engine::skeleton::testdata::MakeAsset(engine::skeleton::testdata::kSkeleton); }
+    void Awake() override {
+        SkeletonGraphicLobby::Awake();
+        meshes = 0;
+    }
+    void update(float dt) override {
+        ++updates;
+        SkeletonGraphicLobby::update(dt);
+    }
+    void ModifyMesh(engine::Mesh&) override { ++meshes; }
 };
 
 // A controller whose ticks run a test's hook.
@@ -102,7 +111,8 @@ TEST_F(ControllerTest, PausesAndResumesAnimatorsAnimationsCanvasesAndLobbyCompon
 
     engine.Frames(3);
     EXPECT_EQ(skeleton->updates, 3);
-    EXPECT_EQ(skeleton->meshes, 3);
+    EXPECT_GE(skeleton->meshes, 3);  // every late step, and the canvas's own rebuilds
+    const int built = skeleton->meshes;
     float shone = shining->PassTimes;
     EXPECT_GT(shone, 0.0f);
 
@@ -113,7 +123,7 @@ TEST_F(ControllerTest, PausesAndResumesAnimatorsAnimationsCanvasesAndLobbyCompon
     EXPECT_FALSE(root->GetComponent<engine::Canvas>()->enabled());
     engine.Frames(3);
     EXPECT_EQ(skeleton->updates, 3);
-    EXPECT_EQ(skeleton->meshes, 3);
+    EXPECT_EQ(skeleton->meshes, built);
 
     ctrl->SetEnabled(true);
     EXPECT_EQ(animator->speed, 1.0f);
@@ -253,6 +263,7 @@ TEST_F(ControllerTest, TheRegistryTickAllocatesNothing) {
     auto* registry = UpdateCollections::GetInstance();
     registry->Update();
     registry->LateUpdate();
+    const int built = graphics[0]->meshes;
     g_allocations = 0;
     g_countAllocations = true;
     for (int i = 0; i < 10; ++i) {
@@ -265,7 +276,7 @@ TEST_F(ControllerTest, TheRegistryTickAllocatesNothing) {
     ::operator delete(::operator new(16));  // a direct call, which the compiler may not elide
     g_countAllocations = false;
     EXPECT_EQ(g_allocations.load(), 1);
-    EXPECT_EQ(graphics[0]->meshes, 11);
+    EXPECT_EQ(graphics[0]->meshes, built + 10);
 }
 
 TEST_F(ControllerTest, LuaReachesTheRegistryAndTheController) {
@@ -276,6 +287,7 @@ TEST_F(ControllerTest, LuaReachesTheRegistryAndTheController) {
         engine::RegisterCanvasLua(r);
         engine::tween::RegisterMotionLua(r);
         RegisterAnimationEffectsLua(r);
+        engine::skeleton::RegisterSkeletonLua(r);
         RegisterUiSkeletonLua(r);
         RegisterAnimationControllersLua(r);
         return true;
