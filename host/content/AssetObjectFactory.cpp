@@ -118,8 +118,22 @@ std::shared_ptr<engine::Shader> ShaderNamed(const std::string& name, std::option
     return s ? s : engine::Shader::Create(name, renderQueue.value_or(2000));
 }
 
+std::vector<std::string> OptionalStrings(const Value& obj, const char* name) {
+    std::vector<std::string> out;
+    const Value* v = Member(obj, name);
+    if (!v) return out;
+    if (!v->IsArray()) throw BuildError(std::string("\"") + name + "\" must be an array of strings");
+    for (const auto& e : v->GetArray()) {
+        if (!e.IsString()) throw BuildError(std::string("\"") + name + "\" must be an array of strings");
+        out.emplace_back(e.GetString());
+    }
+    return out;
+}
+
 std::shared_ptr<engine::Object> BuildShader(const Value& d) {
-    return ShaderNamed(RequiredString(d, "name"), OptionalInt(d, "renderQueue"));
+    auto s = ShaderNamed(RequiredString(d, "name"), OptionalInt(d, "renderQueue"));
+    s->Declare({OptionalStrings(d, "properties"), OptionalStrings(d, "keywords")});
+    return s;
 }
 
 std::shared_ptr<engine::Object> BuildComputeShader(const Value& d, const std::string& name) {

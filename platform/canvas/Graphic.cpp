@@ -19,11 +19,21 @@ VertexHelper& ScratchVertices() {
     static VertexHelper vh;
     return vh;
 }
+
+// What the default UI shaders take: texture, tint, stencil and clipping state.
+ShaderDeclaration DefaultUIShader(bool etc1) {
+    ShaderDeclaration d{{"_MainTex", "_Color", "_StencilComp", "_Stencil", "_StencilOp", "_StencilWriteMask",
+                         "_StencilReadMask", "_ColorMask", "_ClipRect", "_UseUIAlphaClip"},
+                        {"UNITY_UI_CLIP_RECT", "UNITY_UI_ALPHACLIP"},
+                        3000};
+    if (etc1) d.properties.push_back("_AlphaTex");
+    return d;
+}
 }  // namespace
 
 const std::shared_ptr<Material>& Graphic::defaultGraphicMaterial() {
     static const std::shared_ptr<Material> mat = [] {
-        auto m = std::make_shared<Material>(Shader::Create("UI/Default", 3000));
+        auto m = std::make_shared<Material>(Shader::RegisterBuiltin("UI/Default", DefaultUIShader(false)));
         m->name = "Default UI Material";
         return m;
     }();
@@ -32,7 +42,7 @@ const std::shared_ptr<Material>& Graphic::defaultGraphicMaterial() {
 
 const std::shared_ptr<Material>& Graphic::defaultETC1GraphicMaterial() {
     static const std::shared_ptr<Material> mat = [] {
-        auto m = std::make_shared<Material>(Shader::Create("UI/DefaultETC1", 3000));
+        auto m = std::make_shared<Material>(Shader::RegisterBuiltin("UI/DefaultETC1", DefaultUIShader(true)));
         m->name = "Default UI Material ETC1";
         return m;
     }();

@@ -9,6 +9,7 @@ namespace engine::ui {
 namespace {
 const Vector3 kDefaultNormal{0.0f, 0.0f, -1.0f};
 const Vector4 kDefaultTangent{1.0f, 0.0f, 0.0f, -1.0f};
+const Color32 kWhite{255, 255, 255, 255};
 
 template <class T>
 T At(const std::vector<T>& v, size_t i, T fallback) {
@@ -81,7 +82,7 @@ void VertexHelper::Clear() {
 void VertexHelper::PopulateUIVertex(UIVertex& v, int i) const {
     if (i < 0 || i >= currentVertCount()) throw std::out_of_range("vertex index " + std::to_string(i) + " out of range");
     v.position = positions_[i];
-    v.color = colors_[i];
+    v.color = At(colors_, i, kWhite);
     v.uv0 = uv0_[i];
     v.uv1 = At(uv1_, i, Vector4{});
     v.uv2 = At(uv2_, i, Vector4{});
@@ -93,6 +94,7 @@ void VertexHelper::PopulateUIVertex(UIVertex& v, int i) const {
 void VertexHelper::SetUIVertex(const UIVertex& v, int i) {
     if (i < 0 || i >= currentVertCount()) throw std::out_of_range("vertex index " + std::to_string(i) + " out of range");
     positions_[i] = v.position;
+    if (colors_.size() <= static_cast<size_t>(i)) colors_.resize(static_cast<size_t>(i) + 1, kWhite);
     colors_[i] = v.color;
     uv0_[i] = v.uv0;
     const size_t n = positions_.size();
@@ -107,6 +109,7 @@ void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, cons
                            const Vector4& uv3, const Vector3& n, const Vector4& t) {
     const size_t i = positions_.size();
     positions_.push_back(p);
+    if (colors_.size() < i) colors_.resize(i, kWhite);
     colors_.push_back(c);
     uv0_.push_back(uv0);
     PutLazy(uv1_, uv1, Vector4{}, i);
@@ -155,6 +158,32 @@ void VertexHelper::AddUIVertexTriangleStream(const std::vector<UIVertex>& verts)
     for (int i = 0; i + 2 < static_cast<int>(verts.size()); i += 3) AddTriangle(i, i + 1, i + 2);
 }
 
+void VertexHelper::AddUIVertexTriangleStreamPIUV0(const std::vector<UIVertex>* stream) {
+    if (!stream) return;
+    const size_t start = positions_.size();
+    positions_.reserve(start + stream->size());
+    uv0_.reserve(start + stream->size());
+    indices_.reserve(indices_.size() + stream->size());
+    // Lazy channels already filled keep their length in step with the positions.
+    auto pad = [&](auto& channel, const auto& def) {
+        if (!channel.empty()) channel.resize(start + stream->size(), def);
+    };
+    for (size_t i = 0; i < stream->size(); ++i) {
+        positions_.push_back((*stream)[i].position);
+        uv0_.push_back((*stream)[i].uv0);
+        indices_.push_back(static_cast<int>(start + i));
+    }
+    pad(uv1_, Vector4{});
+    pad(uv2_, Vector4{});
+    pad(uv3_, Vector4{});
+    pad(normals_, kDefaultNormal);
+    pad(tangents_, kDefaultTangent);
+}
+
+void VertexHelper::AddColors(Color32 c, int count) {
+    if (count > 0) colors_.insert(colors_.end(), static_cast<size_t>(count), c);
+}
+
 void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
     stream.clear();
     stream.reserve(indices_.size());
@@ -175,6 +204,7 @@ void VertexHelper::FillMesh(Mesh& mesh) const {
     mesh.Clear();
     mesh.vertices = positions_;
     mesh.colors32 = colors_;
+    if (!colors_.empty()) mesh.colors32.resize(positions_.size(), kWhite);
     mesh.uvs[0] = uv0_;
     mesh.uvs[1] = uv1_;
     mesh.uvs[2] = uv2_;

@@ -46,6 +46,14 @@ public:
     void AddUIVertexStream(const std::vector<UIVertex>& verts, const std::vector<int>& indices);
     // Replaces the content with a triangle list: every three vertices make a triangle.
     void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts);
+    // Appends, per vertex of stream in order, only its position and all of UV0, and
+    // one index per vertex (its own: 0, 1, 2, ... after a Clear). Colours, normals,
+    // tangents and UV1..UV3 are not written. Nothing for a null stream.
+    void AddUIVertexTriangleStreamPIUV0(const std::vector<UIVertex>* stream);
+    // Appends c to the colour channel count times. The colour channel may run behind
+    // the positions (after AddUIVertexTriangleStreamPIUV0): vertices without a colour
+    // of their own read as white, and an empty channel reaches the mesh empty.
+    void AddColors(Color32 c, int count);
     // The triangles as a vertex list, three vertices per triangle.
     void GetUIVertexStream(std::vector<UIVertex>& stream) const;
 

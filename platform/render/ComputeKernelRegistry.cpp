@@ -1,5 +1,7 @@
 #include "platform/render/ComputeKernelRegistry.h"
 
+#include <limits>
+
 #include "platform/render/ComputeShader.h"
 
 namespace engine {
@@ -33,6 +35,14 @@ void ComputeKernelRegistry::RegisterBlitPass(const std::string& shaderName, int 
 const BlitPassProgram* ComputeKernelRegistry::FindBlitPass(const std::string& shaderName, int pass) {
     auto it = Passes().find({shaderName, pass});
     return it == Passes().end() ? nullptr : &it->second;
+}
+
+std::vector<const BlitPassProgram*> ComputeKernelRegistry::BlitPasses(const std::string& shaderName) {
+    std::vector<const BlitPassProgram*> out;
+    for (auto it = Passes().lower_bound({shaderName, std::numeric_limits<int>::min()});
+         it != Passes().end() && it->first.first == shaderName; ++it)
+        out.push_back(&it->second);
+    return out;
 }
 
 }  // namespace engine

@@ -54,6 +54,8 @@ public:
     static void RegisterBlitPass(const std::string& shaderName, int pass, BlitPassProgram program);
     // The program of that pass, or null.
     static const BlitPassProgram* FindBlitPass(const std::string& shaderName, int pass);
+    // Every pass program of that shader, in pass order (valid until the next registration).
+    static std::vector<const BlitPassProgram*> BlitPasses(const std::string& shaderName);
 
 private:
     static std::map<std::string, ComputeKernelProgram>& Kernels();

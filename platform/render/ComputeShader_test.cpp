@@ -141,6 +141,49 @@ TEST(Graphics, BlitRunsTheShadersPassProgramOrSaysThereIsNone) {
     EXPECT_EQ(errors.lines.size(), 2u);
 }
 
+TEST(Graphics, BlitWithoutPassRunsEveryPassInOrder) {
+    auto shader = Shader::Create("Test/TwoPasses");
+    Material m(shader);
+    std::string order;
+    for (int pass : {2, 0})
+        ComputeKernelRegistry::RegisterBlitPass("Test/TwoPasses", pass,
+                                                [&order, pass](const Texture&, RenderTexture&, const Material&) {
+                                                    order += std::to_string(pass);
+                                                });
+    Texture2D src(1, 1);
+    RenderTexture dst(1, 1, 0);
+    Graphics::Blit(&src, &dst, &m);
+    EXPECT_EQ(order, "02");
+    Errors errors;
+    Material none(Shader::Create("Test/NoPasses"));
+    Graphics::Blit(&src, &dst, &none);
+    EXPECT_EQ(errors.lines.size(), 1u);
+}
+
+TEST(Graphics, PlainBlitScalesByTexelCentresAndKeepsRedInSingleChannelTargets) {
+    // 4 x 2 source: texel (x, y) holds red 10 * x + y.
+    Texture2D src(4, 2, TextureFormat::RGBA32, false);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) src.SetPixel(x, y, Color((10 * x + y) / 255.0f, 0.5f, 0.25f, 1));
+    RenderTexture half(2, 1, 0, GraphicsFormat::R8_UNorm);
+    Graphics::Blit(&src, &half);
+    // Destination centres 0.5 and 1.5 of 2 land on source texels 1 and 3, row 1.
+    EXPECT_EQ(std::vector<uint8_t>(half.texels().begin(), half.texels().end()), (std::vector<uint8_t>{11, 31}));
+    EXPECT_EQ(half.SampleTexel(7, -3), Color32(31, 0, 0, 255)) << "reads clamp to the edge";
+
+    RenderTexture wide(8, 2, 0);
+    Graphics::Blit(&half, &wide);
+    EXPECT_EQ(wide.pixels()[0], Color32(11, 0, 0, 255));
+    EXPECT_EQ(wide.pixels()[15], Color32(31, 0, 0, 255));
+
+    Errors errors;
+    RenderTexture ints(2, 2, 0, GraphicsFormat::R32G32B32A32_UInt);
+    Graphics::Blit(&src, &ints);
+    Graphics::Blit(nullptr, &wide);
+    EXPECT_EQ(errors.lines.size(), 2u);
+    EXPECT_FALSE(ints.IsCreated());
+}
+
 TEST(Texture2D, CompressTurnsReadablePixelsIntoEtc2BlocksThatStillReadBack) {
     auto px = MakeTestPicture(64, 32, true);
     Texture2D t(64, 32, TextureFormat::RGBA32, false);

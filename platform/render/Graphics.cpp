@@ -15,12 +15,39 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
         return;
     }
     const std::string& shader = material->shader()->name;
+    if (pass < 0) {
+        auto passes = ComputeKernelRegistry::BlitPasses(shader);
+        if (passes.empty()) Debug::LogError("Graphics.Blit: shader " + shader + " has no pass on this device");
+        for (const BlitPassProgram* p : passes) (*p)(*source, *dest, *material);
+        return;
+    }
     const BlitPassProgram* program = ComputeKernelRegistry::FindBlitPass(shader, pass);
     if (!program) {
         Debug::LogError("Graphics.Blit: shader " + shader + " has no pass " + std::to_string(pass) + " on this device");
         return;
     }
     (*program)(*source, *dest, *material);
+}
+
+void Graphics::Blit(const Texture* source, RenderTexture* dest) {
+    if (!source || !dest) {
+        Debug::LogError("Graphics.Blit: source and destination are required");
+        return;
+    }
+    const GraphicsFormat f = dest->graphicsFormat();
+    if (f != GraphicsFormat::R8G8B8A8_UNorm && f != GraphicsFormat::R8_UNorm) {
+        Debug::LogError("Graphics.Blit: destination " + dest->name + " holds no colour texels");
+        return;
+    }
+    const int w = dest->width(), h = dest->height();
+    for (int y = 0; y < h; ++y) {
+        // Destination texel centre mapped into the source; integer maths stays exact.
+        const int sy = static_cast<int>((2LL * y + 1) * source->height() / (2LL * h));
+        for (int x = 0; x < w; ++x) {
+            const int sx = static_cast<int>((2LL * x + 1) * source->width() / (2LL * w));
+            dest->WriteTexel(x, y, source->SampleTexel(sx, sy));
+        }
+    }
 }
 
 void Graphics::CopyTexture(RenderTexture& src, int srcElement, int srcMip, int srcX, int srcY, int srcWidth, int srcHeight,

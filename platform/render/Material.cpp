@@ -70,10 +70,7 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
     return t && !t->IsDestroyed() ? t : nullptr;
 }
 
-bool Material::HasProperty(int id) const {
-    return floats_.count(id) || ints_.count(id) || colors_.count(id) || vectors_.count(id) || matrices_.count(id) ||
-           textures_.count(id);
-}
+bool Material::HasProperty(int id) const { return shader_ && shader_->HasProperty(id); }
 
 int Material::MainTexId() {
     static const int id = Shader::PropertyToID("_MainTex");

@@ -56,7 +56,8 @@ public:
     // The texture, or null when unset or destroyed.
     std::shared_ptr<Texture> GetTexture(int id) const;
     std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
-    // True when a value of any kind was set for the property.
+    // True when the material's shader declares the property (a value set on a
+    // material whose shader does not declare it is kept but unused).
     bool HasProperty(int id) const;
     bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
 

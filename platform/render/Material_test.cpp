@@ -33,7 +33,6 @@ TEST(MaterialTest, ValuesByNameAndIdAreOneStoreAndCopiesAreIndependent) {
     m.SetFloat("_Speed", 2.5f);
     EXPECT_EQ(m.GetFloat(Shader::PropertyToID("_Speed")), 2.5f);
     EXPECT_EQ(m.GetFloat("_Missing"), 0.0f);
-    EXPECT_FALSE(m.HasProperty("_Missing"));
     auto tex = std::make_shared<Texture2D>(2, 2);
     m.set_mainTexture(tex);
     m.EnableKeyword("B_ON");
@@ -53,7 +52,40 @@ TEST(MaterialTest, ValuesByNameAndIdAreOneStoreAndCopiesAreIndependent) {
 
     Object::DestroyImmediate(tex.get());
     EXPECT_EQ(m.mainTexture(), nullptr);
-    EXPECT_TRUE(m.HasProperty("_MainTex"));
+}
+
+TEST(MaterialTest, HasPropertyMeansTheShaderDeclaresIt) {
+    auto shader = Shader::Create("Custom/UI/Declared");
+    shader->Declare({{"_MainTex", "_Param"}, {"MASK_ON"}});
+    shader->DeclareProperty("_Param");
+    Material m(shader);
+    m.SetFloat("_Undeclared", 1.0f);
+    struct Case {
+        const char* name;
+        bool has;
+    };
+    for (const Case& c : {Case{"_MainTex", true}, Case{"_Param", true}, Case{"_Undeclared", false}, Case{"_Other", false}})
+        EXPECT_EQ(m.HasProperty(c.name), c.has) << c.name;
+    EXPECT_EQ(m.GetFloat("_Undeclared"), 1.0f) << "the value is kept all the same";
+    EXPECT_EQ(shader->GetPropertyCount(), 2);
+    EXPECT_EQ(shader->FindPropertyIndex("_Param"), 1);
+    EXPECT_EQ(shader->GetPropertyName(5), "");
+    EXPECT_TRUE(shader->HasKeyword("MASK_ON"));
+    EXPECT_FALSE(Material(nullptr).HasProperty("_MainTex"));
+}
+
+TEST(ShaderTest, BuiltinProgramsAreFoundAndLendTheirDeclarationsToShadersOfTheirName) {
+    EXPECT_EQ(Shader::Find("Test/Builtin"), nullptr);
+    auto builtin = Shader::RegisterBuiltin("Test/Builtin", {{"_MaskTex"}, {"SOFT"}, 3100});
+    EXPECT_EQ(Shader::Find("Test/Builtin"), builtin);
+    EXPECT_EQ(builtin->renderQueue, 3100);
+    {
+        auto loaded = Shader::Create("Test/Builtin");
+        EXPECT_EQ(Shader::Find("Test/Builtin"), loaded) << "a live shader of the name comes first";
+        EXPECT_TRUE(loaded->HasProperty(Shader::PropertyToID("_MaskTex")));
+        EXPECT_EQ(loaded->keywords(), std::vector<std::string>{"SOFT"});
+    }
+    EXPECT_EQ(Shader::Find("Test/Builtin"), builtin);
 }
 
 }  // namespace

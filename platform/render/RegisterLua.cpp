@@ -2,6 +2,7 @@
 
 #include "platform/lua/Registry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/ObjectRef.h"
 #include "platform/render/RenderTexture.h"
@@ -82,8 +83,16 @@ void RegisterRenderLua(lua::Registry& r) {
         .Static("EnableKeyword", &Shader::EnableKeyword)
         .Static("DisableKeyword", &Shader::DisableKeyword)
         .Static("IsKeywordEnabled", &Shader::IsKeywordEnabled)
-        .Field("renderQueue", &Shader::renderQueue);
+        .Field("renderQueue", &Shader::renderQueue)
+        .Property("isSupported", [](Shader& s) { return s.isSupported; })
+        .Method("GetPropertyCount", &Shader::GetPropertyCount)
+        .Method("FindPropertyIndex", [](Shader& s, std::string n) { return s.FindPropertyIndex(n); })
+        .Method("GetPropertyName", &Shader::GetPropertyName)
+        .Property("keywords", [](Shader& s) { return s.keywords(); })
+        .Method("HasKeyword", [](Shader& s, std::string k) { return s.HasKeyword(k); });
     r.Class<Material, Object>("Engine.Material")
+        .Static("New", [](Shader* s) { return std::make_shared<Material>(SharedFrom(s)); })
+        .Static("New", [](Material* m) { return m ? Material::Copy(*m) : nullptr; })
         .Property("shader", [](Material& m) { return m.shader().get(); },
                   [](Material& m, Shader* s) { m.set_shader(SharedFrom(s)); })
         .Property("renderQueue", [](Material& m) { return m.renderQueue(); }, [](Material& m, int q) { m.set_renderQueue(q); })
@@ -110,13 +119,52 @@ void RegisterRenderLua(lua::Registry& r) {
         .Method("HasProperty", [](Material& m, std::string n) { return m.HasProperty(n); })
         .Method("EnableKeyword", &Material::EnableKeyword)
         .Method("DisableKeyword", &Material::DisableKeyword)
-        .Method("IsKeywordEnabled", &Material::IsKeywordEnabled);
+        .Method("IsKeywordEnabled", &Material::IsKeywordEnabled)
+        .Property("shaderKeywords", [](Material& m) { return m.shaderKeywords(); },
+                  [](Material& m, std::vector<std::string> ks) {
+                      for (const auto& k : m.shaderKeywords()) m.DisableKeyword(k);
+                      for (const auto& k : ks) m.EnableKeyword(k);
+                  })
+        .Method("SetTextureScale", [](Material& m, std::string n, Vector2 v) { m.SetTextureScale(n, v); })
+        .Method("SetTextureOffset", [](Material& m, std::string n, Vector2 v) { m.SetTextureOffset(n, v); })
+        .Method("GetTextureScale", [](Material& m, std::string n) { return m.GetTextureScale(n); })
+        .Method("GetTextureOffset", [](Material& m, std::string n) { return m.GetTextureOffset(n); })
+        .Property("mainTextureScale", [](Material& m) { return m.GetTextureScale("_MainTex"); },
+                  [](Material& m, Vector2 v) { m.SetTextureScale("_MainTex", v); })
+        .Property("mainTextureOffset", [](Material& m) { return m.GetTextureOffset("_MainTex"); },
+                  [](Material& m, Vector2 v) { m.SetTextureOffset("_MainTex", v); });
+    r.Enum<GraphicsFormat>("Engine.Experimental.Rendering.GraphicsFormat",
+                           {{"R8_UNorm", 5}, {"R8G8B8A8_UNorm", 8}, {"R32G32B32A32_UInt", 51}});
+    r.Enum("Engine.RenderTextureFormat", {{"ARGB32", 0}, {"R8", 16}});
+    // RenderTextureFormat values as texel layouts (ARGB32 holds RGBA bytes here).
+    auto toGraphics = [](int f) {
+        if (f == 16) return GraphicsFormat::R8_UNorm;
+        if (f == 0) return GraphicsFormat::R8G8B8A8_UNorm;
+        throw lua::ArgError("unsupported render texture format " + std::to_string(f));
+    };
     r.Class<RenderTexture, Texture>("Engine.RenderTexture")
+        .Static("New", [](int w, int h, int depth) { return std::make_shared<RenderTexture>(w, h, depth); }, Defaults{0})
+        .Static("New", [toGraphics](int w, int h, int depth, int format) {
+            return std::make_shared<RenderTexture>(w, h, depth, toGraphics(format));
+        })
+        .Static("GetTemporary", [toGraphics](int w, int h, int depth, int format) {
+            return RenderTexture::GetTemporary(w, h, depth, toGraphics(format));
+        }, Defaults{0, 0})
+        .Static("ReleaseTemporary", [](RenderTexture* rt) { RenderTexture::ReleaseTemporary(SharedFrom(rt)); })
+        .Property("graphicsFormat", [](RenderTexture& t) { return t.graphicsFormat(); })
         .StaticProperty("active", [] { return RenderTexture::active(); }, [](RenderTexture* rt) { RenderTexture::set_active(rt); })
         .Property("depth", [](RenderTexture& t) { return t.depth(); })
         .Method("Create", &RenderTexture::Create)
         .Method("Release", &RenderTexture::Release)
         .Method("IsCreated", &RenderTexture::IsCreated);
+    r.Class<Graphics>("Engine.Graphics")
+        .Static("Blit", [](Texture* s, RenderTexture* d) { Graphics::Blit(s, d); })
+        .Static("Blit", [](Texture* s, RenderTexture* d, Material* m, int pass) { Graphics::Blit(s, d, m, pass); },
+                Defaults{-1})
+        .Static("CopyTexture", [](RenderTexture* s, Texture2D* d) {
+            if (!s || !d) throw lua::ArgError("Graphics.CopyTexture: source and destination are required");
+            Graphics::CopyTexture(*s, *d);
+        });
     r.Class<Camera, Behaviour>("Engine.Camera")
         .StaticProperty("main", [] { return Camera::main(); })
         .Property("targetTexture", [](Camera& c) { return c.targetTexture.get(); },

@@ -64,6 +64,27 @@ void RenderTexture::Fill(Color32 c) {
     std::fill(p.begin(), p.end(), c);
 }
 
+Color32 RenderTexture::SampleTexel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    if (format_ == GraphicsFormat::R8G8B8A8_UNorm) return pixels_.empty() ? Color32{} : pixels_[i];
+    if (format_ == GraphicsFormat::R8_UNorm) return bytes_.empty() ? Color32{} : Color32{bytes_[i], 0, 0, 255};
+    return Color32{};
+}
+
+bool RenderTexture::WriteTexel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    if (format_ == GraphicsFormat::R8G8B8A8_UNorm) {
+        pixels()[i] = c;
+        return true;
+    }
+    if (format_ != GraphicsFormat::R8_UNorm) return false;
+    texels()[i] = c.r;
+    return true;
+}
+
 RenderTexture* RenderTexture::active() { return Active().get(); }
 void RenderTexture::set_active(RenderTexture* rt) { Active() = Handle<RenderTexture>(rt); }
 

@@ -55,6 +55,12 @@ public:
     std::vector<Color32>& pixels();
     // Sets every pixel to c.
     void Fill(Color32 c);
+    // Texel (x, y) clamped to the texture: RGBA8 as is, R8 as (r, 0, 0, 255),
+    // transparent black before the texels exist or for non-colour formats.
+    Color32 SampleTexel(int x, int y) const override;
+    // Writes texel (x, y) of a colour format (R8 keeps the red byte). False, nothing
+    // written, outside the texture or for a non-colour format.
+    bool WriteTexel(int x, int y, Color32 c);
 
     // The render texture reads and blits use, or null (the screen).
     static RenderTexture* active();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Object.h"
+#include "platform/math/Color32.h"
 #include "platform/render/TextureEnums.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ public:
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
     FilterMode filterMode = FilterMode::Bilinear;
     int anisoLevel = 1;  // anisotropic filtering level, 0..16
+
+    // Texel (x, y), clamped to the texture, as a sampler reads it (RGBA bytes;
+    // single-channel formats read as (r, 0, 0, 255)).
+    virtual Color32 SampleTexel(int x, int y) const = 0;
 
     // Largest side a texture may have; larger requests are refused.
     static constexpr int kMaxSize = 16384;

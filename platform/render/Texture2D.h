@@ -50,6 +50,7 @@ public:
     std::span<uint8_t> deviceData() { return data_; }
     // Pixel (x, y) clamped to the texture, as a sampler reads it, readable or not.
     Color32 DeviceTexel(int x, int y) const;
+    Color32 SampleTexel(int x, int y) const override { return DeviceTexel(x, y); }
 
     // Marks the pixels uploaded; makeNoLongerReadable drops CPU access.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
