@@ -13,6 +13,8 @@
 #include "platform/lua/Env.h"
 #include "platform/lua/Registry.h"
 #include "platform/render/RegisterLua.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
 
 namespace engine {
 namespace {
@@ -123,6 +125,37 @@ TEST_F(CanvasLuaTest, AddingARectTransformReplacesTheTransform) {
     EXPECT_EQ(plain->components().size(), 1u);
     EXPECT_TRUE(Global<bool>("same"));
     EXPECT_TRUE(Global<bool>("again"));
+}
+
+TEST_F(CanvasLuaTest, ScriptsBlitIntoSingleChannelTexturesAndReadShaderDeclarations) {
+    Shader::RegisterBuiltin("Test/LuaDeclared", {{"_MainTex", "_Param"}, {"SOFT_ON"}});
+    Run(R"(
+        local rt = Engine.RenderTexture.GetTemporary(2, 2, 0, Engine.RenderTextureFormat.R8)
+        r8 = rt.graphicsFormat == Engine.Experimental.Rendering.GraphicsFormat.R8_UNorm
+        local dst = Engine.RenderTexture.New(4, 4)
+        Engine.Graphics.Blit(Engine.Texture2D.whiteTexture, dst)
+        Engine.RenderTexture.ReleaseTemporary(rt)
+        local mat = Engine.Material.New(Engine.Shader.Find("Test/LuaDeclared"))
+        hasParam, hasOther = mat:HasProperty("_Param"), mat:HasProperty("_Other")
+        mat.shaderKeywords = {"SOFT_ON", "B"}
+        keywordB = mat:IsKeywordEnabled("B")
+        mat.mainTextureScale = Engine.Vector2.New(2, 3)
+        scaleY = mat:GetTextureScale("_MainTex").y
+        declared = mat.shader:FindPropertyIndex("_Param")
+        copy = Engine.Material.New(mat)
+        copyKeyword = copy:IsKeywordEnabled("SOFT_ON")
+        blitted = dst
+    )");
+    EXPECT_TRUE(Global<bool>("r8"));
+    EXPECT_TRUE(Global<bool>("hasParam"));
+    EXPECT_FALSE(Global<bool>("hasOther"));
+    EXPECT_TRUE(Global<bool>("keywordB"));
+    EXPECT_EQ(Global<double>("scaleY"), 3);
+    EXPECT_EQ(Global<double>("declared"), 1);
+    EXPECT_TRUE(Global<bool>("copyKeyword"));
+    auto* dst = Global<RenderTexture*>("blitted");
+    ASSERT_NE(dst, nullptr);
+    EXPECT_EQ(dst->pixels()[5], (Color32{255, 255, 255, 255}));
 }
 
 }  // namespace

@@ -143,10 +143,9 @@ void RegisterRenderLua(lua::Registry& r) {
         throw lua::ArgError("unsupported render texture format " + std::to_string(f));
     };
     r.Class<RenderTexture, Texture>("Engine.RenderTexture")
-        .Static("New", [](int w, int h, int depth) { return std::make_shared<RenderTexture>(w, h, depth); }, Defaults{0})
         .Static("New", [toGraphics](int w, int h, int depth, int format) {
             return std::make_shared<RenderTexture>(w, h, depth, toGraphics(format));
-        })
+        }, Defaults{0, 0})
         .Static("GetTemporary", [toGraphics](int w, int h, int depth, int format) {
             return RenderTexture::GetTemporary(w, h, depth, toGraphics(format));
         }, Defaults{0, 0})
