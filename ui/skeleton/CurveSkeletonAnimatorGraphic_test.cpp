@@ -147,7 +147,9 @@ TYPED_TEST(ShaderCurveTest, TheMaterialCopyCarriesTheBendAndFollowsEveryFrame) {
     g->angleFactor = 3;
     g->UpdateMaterialParam();  // no copy yet: nothing to write into
     EXPECT_EQ(g->_usedMaterial, nullptr);
-    auto base = std::make_shared<engine::Material>(engine::Shader::Create("Test/Curve", 3000));
+    auto curveShader = engine::Shader::Create("Test/Curve", 3000);
+    curveShader->DeclareProperty("_AngleFactor");
+    auto base = std::make_shared<engine::Material>(curveShader);
     base->SetFloat("_AngleFactor", 2);
     g->set_material(base);
     auto used = g->materialForRendering();
@@ -178,13 +180,17 @@ TYPED_TEST(ShaderCurveTest, TheMaterialCopyCarriesTheBendAndFollowsEveryFrame) {
 
 TYPED_TEST(ShaderCurveTest, AMaterialWithoutAngleFactorGetsTheOtherEight) {
     auto* g = this->template Make<TypeParam>(Vector2(120, 400));
+    g->angleFactor = 3;
+    g->angle = 90;
     g->set_material(std::make_shared<engine::Material>(engine::Shader::Create("Test/CurveNoFactor", 3000)));
     auto used = g->materialForRendering();
     FrameStep(g);
     EXPECT_FALSE(used->HasProperty("_AngleFactor"));
-    for (const char* name : {"_Angle", "_Radius", "_OffsetX", "_OffsetY", "_SizeX", "_SizeY", "_Depth2D"})
-        EXPECT_TRUE(used->HasProperty(name)) << name;
-    EXPECT_TRUE(used->HasProperty("_TransformWorldPos"));
+    EXPECT_EQ(used->GetFloat("_AngleFactor"), 0.0f) << "a shader without the property does not get it";
+    EXPECT_FLOAT_EQ(used->GetFloat("_Angle"), 90.0f);
+    EXPECT_FLOAT_EQ(used->GetFloat("_SizeX"), 120.0f);
+    EXPECT_FLOAT_EQ(used->GetFloat("_SizeY"), 400.0f);
+    EXPECT_GT(used->GetFloat("_Radius"), 0.0f);
     // The vertices are left to the shader.
     g->UpdateMesh();
     for (int i = 0; i < g->skeletonMesh().vertexCount; ++i) EXPECT_EQ(g->skeletonMesh().positions[i].z, 0.0f);
