@@ -35,10 +35,19 @@ void ListProperty(lua::ClassBuilder<AnimationCtrller>& c, const char* name,
 }  // namespace
 
 void ExposeAnimationControllers(lua::Registry& r) {
+    using L = IndexListACB;
+    r.Class<L>("IndexListACB")
+        .Property("MaxValidIndex", [](L& l) { return l.MaxValidIndex(); })
+        .Property("ValidCount", [](L& l) { return l.ValidCount(); })
+        .Property("Capacity", [](L& l) { return l.Capacity(); })
+        .Method("Get", [](L& l, int index) { return index < 0 ? nullptr : l[index].get(); });
+
     using UC = UpdateCollections;
     r.Class<UC, engine::Behaviour>("UpdateCollections")
         .Static("GetInstance", &UC::GetInstance)
         .Field("Enabled", &UC::Enabled)
+        .Property("Updates", [](UC& u) { return u.Updates.get(); })
+        .Property("LateUpdates", [](UC& u) { return u.LateUpdates.get(); })
         .Method("AddUpdate", &UC::AddUpdate)
         .Method("AddLateUpdate", &UC::AddLateUpdate)
         .Method("RemoveUpdate", [](UC& u, int i, std::optional<AnimationCtrllerBase*> c) {

@@ -24,6 +24,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteAtlasManager.h"
 #include "platform/render/Texture2D.h"
+#include "platform/skeleton/SkeletonDataAsset.h"
 #include "platform/core/JsonParse.h"
 
 namespace Corvina {
@@ -311,8 +312,23 @@ std::shared_ptr<engine::Object> BuildAnimationAsset(const engine::DescribedAsset
     return built;
 }
 
+// A skeleton reads its own description (docs/skeleton.md); its page textures come through the loader.
+std::shared_ptr<engine::Object> BuildSkeletonData(const engine::DescribedAsset& a, const AssetResolver& resolve) {
+    std::string error;
+    auto built = engine::skeleton::SkeletonDataAsset::Load(
+        a.assetPath(), a.json(),
+        [&resolve](const std::string& path) {
+            return std::dynamic_pointer_cast<engine::Texture>(resolve ? resolve(path, engine::AssetType::Texture) : nullptr);
+        },
+        &error);
+    if (!built) throw BuildError(error);
+    built->name = a.name;
+    return built;
+}
+
 std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a, const AssetResolver& resolve) {
     if (a.assetType() == engine::AssetType::Prefab) return BuildPrefab(a, resolve);
+    if (a.assetType() == engine::AssetType::SkeletonData) return BuildSkeletonData(a, resolve);
     if (a.assetType() == engine::AssetType::AnimationClip || a.assetType() == engine::AssetType::AnimatorController)
         return BuildAnimationAsset(a, resolve);
     rapidjson::Document d;
@@ -363,7 +379,8 @@ bool HasLiveForm(const engine::Object& stored) {
         case engine::AssetType::SpriteAtlas:
         case engine::AssetType::Prefab:
         case engine::AssetType::AnimationClip:
-        case engine::AssetType::AnimatorController: return true;
+        case engine::AssetType::AnimatorController:
+        case engine::AssetType::SkeletonData: return true;
         default: return false;
     }
 }
@@ -379,6 +396,7 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls) {
     if (cls == &lua::ClassOf<engine::Material>()) return AssetType::Material;
     if (cls == &lua::ClassOf<engine::AnimationClip>()) return AssetType::AnimationClip;
     if (cls == &lua::ClassOf<engine::RuntimeAnimatorController>()) return AssetType::AnimatorController;
+    if (cls == &lua::ClassOf<engine::skeleton::SkeletonDataAsset>()) return AssetType::SkeletonData;
     if (cls == &lua::ClassOf<engine::GameObject>() || cls->IsA(&lua::ClassOf<engine::Prefab>())) return AssetType::Prefab;
     if (cls == &lua::ClassOf<engine::Object>()) return AssetType::Any;
     return std::nullopt;
@@ -402,7 +420,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::AnimationClip:
         case engine::AssetType::AnimatorController:
         case engine::AssetType::ComputeShader:
-        case engine::AssetType::SpriteAtlas: {
+        case engine::AssetType::SpriteAtlas:
+        case engine::AssetType::SkeletonData: {
             rapidjson::Document d;
             const std::string jsonError = engine::ParseJson(bytes, d);
             if (!jsonError.empty() || !d.IsObject()) {

@@ -8,6 +8,8 @@
 //   clips, controllers        AnimationClip, RuntimeAnimatorController, the clips a
 //                             controller names loaded through the resolver
 //                             (docs/animation-assets.md)
+//   skeletons                 SkeletonDataAsset, its page textures loaded through
+//                             the resolver (docs/skeleton.md)
 //   shaders   {"name": "Custom/UI/InnerShadow", "renderQueue": 2000}
 //             the live shader of that name, else a new one
 //   sprites   {"texture": "<asset path of a texture>", "rect": [x, y, w, h],
@@ -56,7 +58,7 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls);
 
 // True when loads hand out another object than stored itself (textures, sprites,
 // shaders, materials, compute shaders, prefabs, animation clips and controllers,
-// sprite atlases).
+// sprite atlases, skeletons).
 bool HasLiveForm(const engine::Object& stored);
 
 // The stored asset a project file's bytes make under that type; null, with an error

@@ -29,7 +29,8 @@ DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
         case AssetType::AnimationClip:
         case AssetType::AnimatorController:
         case AssetType::ComputeShader:
-        case AssetType::SpriteAtlas: {
+        case AssetType::SpriteAtlas:
+        case AssetType::SkeletonData: {
             rapidjson::Document doc;
             const std::string jsonError = engine::ParseJson(d.bytes, doc);
             if (!jsonError.empty() || !doc.IsObject()) d.error = "description is not a JSON object";

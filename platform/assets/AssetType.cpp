@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 11> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 12> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 11> kNames{{
     {AssetType::AnimatorController, "animatorcontroller"},
     {AssetType::ComputeShader, "computeshader"},
     {AssetType::SpriteAtlas, "spriteatlas"},
+    {AssetType::SkeletonData, "skeletondata"},
 }};
 }  // namespace
 
@@ -51,9 +52,10 @@ AssetType AssetTypeFromPath(std::string_view path) {
     if (ext == ".controller") return AssetType::AnimatorController;
     if (ext == ".compute") return AssetType::ComputeShader;
     if (ext == ".spriteatlas") return AssetType::SpriteAtlas;
+    if (ext == ".skel") return AssetType::SkeletonData;
     return AssetType::Text;
 }
 
-bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 11; }
+bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 12; }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ enum class AssetType : uint8_t {
     AnimatorController = 9,  // JSON description (docs/animation-assets.md)
     ComputeShader = 10,      // JSON description
     SpriteAtlas = 11,        // JSON description (DescribedAsset)
+    SkeletonData = 12,       // JSON description (docs/skeleton.md)
 };
 
 // The name used in pack descriptions and docs ("text", "texture", ...).
@@ -27,7 +28,7 @@ std::string_view AssetTypeName(AssetType t);
 std::optional<AssetType> AssetTypeFromName(std::string_view name);
 // The type an asset file gets from its extension (case ignored): ".png" texture,
 // ".sprite", ".shader", ".mat", ".prefab", ".anim", ".controller", ".compute",
-// ".spriteatlas" their described kinds, anything else text.
+// ".spriteatlas", ".skel" their described kinds, anything else text.
 AssetType AssetTypeFromPath(std::string_view path);
 // True for the values a bundle file may hold.
 bool IsStoredAssetType(uint8_t v);

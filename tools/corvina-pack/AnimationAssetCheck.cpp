@@ -11,6 +11,7 @@
 #include "platform/core/JsonParse.h"
 #include "platform/motion/AnimationClip.h"
 #include "platform/motion/RuntimeAnimatorController.h"
+#include "platform/skeleton/SkeletonJson.h"
 
 namespace pack {
 
@@ -55,7 +56,8 @@ bool CheckAnimationAssets(const fs::path& descriptionFile, std::string* error) {
     // The bundle builder reports a description that does not parse; nothing to check here then.
     if (!engine::ParseJson(ss.str(), doc).empty() || !doc.IsObject()) return true;
     const fs::path dir = descriptionFile.parent_path();
-    std::map<std::string, Described> assets;  // animation assets by project path
+    std::map<std::string, Described> assets;             // animation assets by project path
+    std::map<std::string, engine::AssetType> allTypes;  // every asset's type by project path
     auto groups = doc.FindMember("groups");
     if (groups == doc.MemberEnd() || !groups->value.IsArray()) return true;
     for (const auto& g : groups->value.GetArray()) {
@@ -74,10 +76,28 @@ bool CheckAnimationAssets(const fs::path& descriptionFile, std::string* error) {
                 auto t = a.FindMember("type");
                 auto type = t != a.MemberEnd() && t->value.IsString() ? engine::AssetTypeFromName(t->value.GetString())
                                                                       : engine::AssetTypeFromPath(path);
-                if (type != engine::AssetType::AnimationClip && type != engine::AssetType::AnimatorController) continue;
+                if (!type) continue;  // the builder reports unknown types
+                allTypes[path] = *type;
+                if (type != engine::AssetType::AnimationClip && type != engine::AssetType::AnimatorController &&
+                    type != engine::AssetType::SkeletonData)
+                    continue;
                 Described d{*type, {}};
                 if (!Bytes(a, dir, d.bytes)) continue;  // the builder reports unreadable files
                 assets[path] = std::move(d);
+            }
+        }
+    }
+    for (auto& [path, d] : assets) {
+        if (d.type != engine::AssetType::SkeletonData) continue;
+        auto data = engine::skeleton::ReadSkeletonJson(path, d.bytes, error);
+        if (!data) return false;
+        for (const auto& page : data->atlases) {
+            if (page.texture.empty()) continue;
+            auto t = allTypes.find(page.texture);
+            if (t == allTypes.end() || t->second != engine::AssetType::Texture) {
+                *error = "skeleton " + path + ": atlas page \"" + page.page + "\" names the texture " + page.texture +
+                         ", which the description does not hold";
+                return false;
             }
         }
     }

@@ -50,5 +50,41 @@ TEST(AnimationAssetCheck, ControllersAreCheckedAgainstTheClipsOfTheDescription) 
     fs::remove_all(dir);
 }
 
+TEST(AnimationAssetCheck, SkeletonsAreReadAsTheHostReadsThemAndTheirPageTexturesMustBePacked) {
+    const fs::path dir = fs::temp_directory_path() / ("skel-check-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const Case cases[] = {
+        {"good", R"({"bones": [{"name": "root"}], "atlas": [{"page": "reel.png", "texture": "Assets/Reel/reel.png",
+                     "width": 4, "height": 4}]})", ""},
+        {"bone cycle", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
+         "skeleton Assets/Reel/reel.skel:"},
+        {"missing parent", R"({"bones": [{"name": "a", "parent": "nobody"}]})", "skeleton Assets/Reel/reel.skel:"},
+        {"attachment on a missing slot", R"({"bones": [{"name": "root"}],
+                     "skins": [{"name": "default", "attachments": {"ghost": {"x": {"width": 1, "height": 1}}}}]})",
+         "skeleton Assets/Reel/reel.skel:"},
+        {"texture not packed", R"({"bones": [{"name": "root"}], "atlas": [{"page": "p", "texture": "Assets/Reel/gone.png",
+                     "width": 4, "height": 4}]})",
+         "atlas page \"p\" names the texture Assets/Reel/gone.png, which the description does not hold"},
+        {"texture of another kind", R"({"bones": [{"name": "root"}], "atlas": [{"page": "p", "texture": "Assets/Reel/notes.txt",
+                     "width": 4, "height": 4}]})",
+         "names the texture Assets/Reel/notes.txt"},
+    };
+    for (const Case& c : cases) {
+        const fs::path desc = dir / "bundles.json";
+        std::ofstream(desc) << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json", "bundles": [
+            {"name": "art", "assets": [{"path": "Assets/Reel/reel.png", "file": "reel.png"},
+                                       {"path": "Assets/Reel/notes.txt", "text": "x"}]},
+            {"name": "reel", "assets": [{"path": "Assets/Reel/reel.skel", "json": )"
+                            << c.controller << "}]}]}]}";
+        std::string error;
+        const bool ok = CheckAnimationAssets(desc, &error);
+        EXPECT_EQ(ok, std::string(c.expected).empty()) << c.name << ": " << error;
+        if (!ok) {
+            EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace pack
