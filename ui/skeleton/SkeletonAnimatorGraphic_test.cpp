@@ -150,7 +150,7 @@ TYPED_TEST(AnimatorDrivenTest, ThePoseFollowsTheAnimatorsClipAndFreezeOnlyStopsT
 
     g->freeze = true;
     const int meshes = g->meshes;
-    this->engine.Frames(1, 0.25);
+    animator->Update(0.25f);  // outside a frame: only the late step could build a mesh
     FrameStep(g);
     LateStep(g);
     EXPECT_NEAR(SkeletonGraphicsTest::ArmRotation(g), 90 + 90 * animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-3);
