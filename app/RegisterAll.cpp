@@ -11,6 +11,7 @@
 #include "host/util/RegisterLua.h"
 #include "platform/assets/RegisterLua.h"
 #include "platform/canvas/RegisterLua.h"
+#include "platform/events/RegisterLua.h"
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Registry.h"
 #include "platform/motion/RegisterLua.h"
@@ -43,6 +44,7 @@ void RegisterAllLua() {
     engine::RegisterAssetsLua(r);
     engine::tween::RegisterMotionLua(r);
     engine::RegisterRenderLua(r);
+    engine::events::RegisterEventsLua(r);
     engine::RegisterCanvasLua(r);
     Corvina::RegisterUiGraphicsLua(r);
     engine::RegisterPhysics2DLua(r);

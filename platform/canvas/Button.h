@@ -6,17 +6,20 @@
 
 namespace engine::ui {
 
-// A push button: a click calls onClick's listeners.
-class Button : public Selectable {
+// A push button: a left-button click or a submit calls onClick's listeners.
+class Button : public Selectable, public events::IPointerClickHandler, public events::ISubmitHandler {
 public:
     using ButtonClickedEvent = UIEvent<>;
 
     // Shared so a script holding it never outlives it.
     const std::shared_ptr<ButtonClickedEvent>& onClick() const { return m_OnClick; }
 
-    // A click (as the pointer would make one): fires onClick when the button
-    // is active and interactable.
+    // A press: fires onClick when the button is active and interactable.
     void Click();
+    // Left button only.
+    void OnPointerClick(events::PointerEventData& eventData) override;
+    // Presses, then shows the pressed state for one colour fade before the current one.
+    void OnSubmit(events::BaseEventData& eventData) override;
 
 private:
     std::shared_ptr<ButtonClickedEvent> m_OnClick = std::make_shared<ButtonClickedEvent>();

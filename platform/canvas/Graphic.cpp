@@ -8,6 +8,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/VertexHelper.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 
@@ -248,6 +249,43 @@ void Graphic::OnDisable() {
     Unregister();
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
     if (CanvasRenderer* cr = canvasRenderer()) cr->Clear();
+}
+
+namespace {
+// to in the channels that fade, from in the others.
+Color Channels(Color from, Color to, bool useRGB, bool useAlpha) {
+    if (!useRGB) to.r = from.r, to.g = from.g, to.b = from.b;
+    if (!useAlpha) to.a = from.a;
+    return to;
+}
+}  // namespace
+
+void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+    CanvasRenderer* cr = canvasRenderer();
+    if (!cr || (!useRGB && !useAlpha)) return;
+    colorFade_.Stop();
+    const Color from = cr->GetColor();
+    const Color to = Channels(from, targetColor, useRGB, useAlpha);
+    if (from == to) return;
+    if (!gameObject()->activeInHierarchy() || !(duration > 0)) {
+        cr->SetColor(to);
+        return;
+    }
+    colorFade_ = StartCoroutine(ColorFade(from, to, duration, ignoreTimeScale, useRGB, useAlpha));
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    CrossFadeColor(Color(1, 1, 1, alpha), duration, ignoreTimeScale, true, false);
+}
+
+Routine Graphic::ColorFade(Color from, Color to, float duration, bool ignoreTimeScale, bool useRGB, bool useAlpha) {
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        if (CanvasRenderer* cr = canvasRenderer()) cr->SetColor(Color::Lerp(from, to, elapsed / duration));
+        co_await NextFrame{};
+    }
+    if (CanvasRenderer* cr = canvasRenderer()) cr->SetColor(to);
 }
 
 }  // namespace engine::ui

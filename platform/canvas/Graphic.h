@@ -70,6 +70,14 @@ public:
     Color32 color32() const { return static_cast<Color32>(m_Color); }
     bool IsActive() const { return isActiveAndEnabled(); }
 
+    // Fades the canvas renderer's colour (the tint drawn over the vertex colour) to
+    // targetColor over duration seconds, in real time when ignoreTimeScale. Only the
+    // channels asked for change (useRGB, useAlpha); a new fade replaces a running
+    // one; on an inactive object, or with no duration, the colour is set at once.
+    void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+    // Fades the canvas renderer's alpha alone.
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -109,7 +117,10 @@ private:
     mutable uint32_t rendererVersion_ = ~0u;
     uint32_t modifierVersion_ = ~0u;
     bool hasModifiers_ = false;
+    Routine ColorFade(Color from, Color to, float duration, bool ignoreTimeScale, bool useRGB, bool useAlpha);
+
     Handle<Canvas> registeredCanvas_;  // where the registry lists this graphic
+    RoutineHandle colorFade_;          // the running cross-fade
     bool registeredRaycast_ = false;
 };
 

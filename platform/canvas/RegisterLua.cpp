@@ -8,21 +8,12 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Slider.h"
 #include "platform/canvas/Text.h"
+#include "platform/canvas/UIEvent_lua.h"
 #include "platform/lua/Registry.h"
 #include "platform/render/ObjectRef.h"
 
 namespace engine {
 
-namespace {
-template <class E>
-void ExposeEvent(lua::Registry& r, const std::string& name) {
-    using L = typename E::Listener;
-    r.Class<E>(name)
-        .Method("AddListener", [](E& e, L f) { e.AddListener(std::move(f)); })
-        .Method("RemoveAllListeners", &E::RemoveAllListeners)
-        .Property("listenerCount", [](E& e) { return e.listenerCount(); });
-}
-}  // namespace
 
 void RegisterCanvasLua(lua::Registry& r) {
     using namespace ui;
@@ -70,6 +61,10 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Method("SetLayoutDirty", &Graphic::SetLayoutDirty)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
         .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        .Method("CrossFadeColor", [](Graphic& g, Color c, float d, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+            g.CrossFadeColor(c, d, ignoreTimeScale, useAlpha, useRGB);
+        }, lua::Defaults{true})
+        .Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha)
         // The serialized fields, as prefabs name them.
         .Property("m_Color", &Graphic::color, &Graphic::set_color)
         .Property("m_RaycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
@@ -110,16 +105,7 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Property("m_Text", [](Text& t) { return t.text(); }, [](Text& t, std::string s) { t.set_text(std::move(s)); })
         .Property("m_FontSize", &Text::fontSize, &Text::set_fontSize);
 
-    r.Class<Selectable, Behaviour>("Engine.UI.Selectable")
-        .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
-        .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
-        .Property("m_Interactable", &Selectable::interactable, &Selectable::set_interactable)
-        .Property("m_TargetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
-        .Method("IsInteractable", &Selectable::IsInteractable);
-    r.Class<Button, Selectable>("Engine.UI.Button").Property("onClick", [](Button& b) { return b.onClick(); });
-    ExposeEvent<Button::ButtonClickedEvent>(r, "Engine.UI.Button.ButtonClickedEvent");
-    r.Class<Button::ButtonClickedEvent>("Engine.UI.Button.ButtonClickedEvent")
-        .Method("Invoke", [](Button::ButtonClickedEvent& e) { e.Invoke(); });
+    ExposeSelectable(r);
     r.Class<Slider, Selectable>("Engine.UI.Slider")
         .Property("value", &Slider::value, &Slider::set_value)
         .Property("normalizedValue", &Slider::normalizedValue, &Slider::set_normalizedValue)

@@ -9,4 +9,7 @@ namespace engine {
 // Call once per process.
 void RegisterCanvasLua(lua::Registry& r);
 
+// Engine.UI.Selectable with its state types, Engine.UI.Button, Engine.UI.GraphicRaycaster.
+void ExposeSelectable(lua::Registry& r);
+
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "platform/canvas/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TestEngine.h"
+#include "platform/events/EventSystem.h"
+#include "platform/events/RegisterLua.h"
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Registry.h"
@@ -34,6 +36,7 @@ struct CanvasLuaTest : ::testing::Test {
             exposed = true;
             lua::RegisterEngineLua(lua::Registry::Get());
             RegisterRenderLua(lua::Registry::Get());
+            events::RegisterEventsLua(lua::Registry::Get());
             RegisterCanvasLua(lua::Registry::Get());
         }
         GameObject* root = GameObject::Create("Canvas");
@@ -156,6 +159,62 @@ TEST_F(CanvasLuaTest, ScriptsBlitIntoSingleChannelTexturesAndReadShaderDeclarati
     auto* dst = Global<RenderTexture*>("blitted");
     ASSERT_NE(dst, nullptr);
     EXPECT_EQ(dst->pixels()[5], (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(CanvasLuaTest, ScriptsRemoveTheirListenersOneByOne) {
+    Run(R"(
+        local b = Engine.GameObject.Find("ok"):GetComponent(Engine.UI.Button)
+        calls = ""
+        local function a() calls = calls .. "a" end
+        local function z() calls = calls .. "z" end
+        b.onClick:AddListener(a)
+        b.onClick:AddListener(z)
+        b.onClick:AddListener(a)
+        b.onClick:Invoke()
+        b.onClick:RemoveListener(a)      -- the first of the two
+        b.onClick:Invoke()
+        b.onClick:RemoveListener(function() end)  -- never added: nothing happens
+        b.onClick:RemoveListener(a)
+        b.onClick:Invoke()
+        left = b.onClick.listenerCount
+        local s = Engine.GameObject.Find("progress"):GetComponent(Engine.UI.Slider)
+        local function v(x) calls = calls .. x end
+        s.onValueChanged:AddListener(v)
+        s.onValueChanged:RemoveListener(v)
+        s.value = 0.5
+    )");
+    EXPECT_EQ(Global<std::string>("calls"), "aza" "za" "z");
+    EXPECT_EQ(Global<double>("left"), 1);
+}
+
+TEST_F(CanvasLuaTest, ScriptsDriveSelectablesWithPointerEvents) {
+    auto* es = GameObject::Create("es")->AddComponent<events::EventSystem>();
+    Run(R"(
+        local b = Engine.GameObject.Find("ok"):GetComponent(Engine.UI.Button)
+        clicks = 0
+        b.onClick:AddListener(function() clicks = clicks + 1 end)
+        local d = Engine.EventSystems.PointerEventData.New(Engine.EventSystems.EventSystem.current)
+        d.button = Engine.EventSystems.PointerEventData.InputButton.Right
+        b:OnPointerClick(d)
+        d.button = Engine.EventSystems.PointerEventData.InputButton.Left
+        b:OnPointerDown(d)
+        pressed = b:IsPressed()
+        state = b.currentSelectionState
+        b:OnPointerClick(d)
+        b:OnPointerUp(d)
+        b:OnPointerClick()
+        local c = b.colors
+        c.fadeDuration = 0
+        b.colors = c
+        b.transition = Engine.UI.Selectable.Transition.None
+        fade = b.colors.fadeDuration
+    )");
+    EXPECT_EQ(Global<double>("clicks"), 2);
+    EXPECT_TRUE(Global<bool>("pressed"));
+    EXPECT_EQ(Global<double>("state"), static_cast<double>(ui::Selectable::SelectionState::Pressed));
+    EXPECT_EQ(es->currentSelectedGameObject(), button->gameObject());
+    EXPECT_EQ(button->transition(), ui::Selectable::Transition::None);
+    EXPECT_EQ(Global<double>("fade"), 0);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ void Slider::set_handleRect(RectTransform* rt) {
 }
 
 void Slider::OnEnable() {
+    Selectable::OnEnable();
     Set(m_Value, false);
     UpdateVisuals();
 }
