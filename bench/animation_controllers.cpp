@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kControllers = 1000;  // 10,000 take minutes to set up: see the note in the issue
+constexpr int kControllers = 10000;
 constexpr int kFrames = 20;
 
 void BM_RegistryTickOfTenThousandControllers(benchmark::State& state) {
@@ -71,7 +71,7 @@ void BM_RegistryTickOfTenThousandControllers(benchmark::State& state) {
     }
     state.counters["controllers"] = kControllers;
     state.counters["live"] = perFrame;
-    line.Report(state, "30 % freed, 4 lobby components each; skeletons without a loaded skeleton");
+    line.Report(state, "30 % freed, 4 lobby components each; skeleton graphics without skeleton data");
 }
 BENCHMARK(BM_RegistryTickOfTenThousandControllers)->Unit(benchmark::kMillisecond)->Iterations(5);
 

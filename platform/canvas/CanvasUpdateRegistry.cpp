@@ -23,16 +23,20 @@ State& S() {
 }
 }  // namespace
 
+// The graphic's own flags say whether it wants a rebuild and whether the queue holds
+// it, so queuing and unqueuing cost the same whatever the queue's length; the entry
+// of an unqueued graphic stays and is skipped.
 void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Graphic* g) {
     if (!g) return;
     EnsureScheduled();
-    auto& q = S().queue;
-    std::erase_if(q, [](const Handle<Graphic>& h) { return !h; });
-    if (std::none_of(q.begin(), q.end(), [&](const Handle<Graphic>& h) { return h.get() == g; })) q.emplace_back(g);
+    g->rebuildQueued_ = true;
+    if (g->rebuildEntry_) return;
+    g->rebuildEntry_ = true;
+    S().queue.emplace_back(g);
 }
 
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Graphic* g) {
-    std::erase_if(S().queue, [&](const Handle<Graphic>& h) { return !h || h.get() == g; });
+    if (g) g->rebuildQueued_ = false;
 }
 
 void CanvasUpdateRegistry::PerformUpdate() {
@@ -41,9 +45,13 @@ void CanvasUpdateRegistry::PerformUpdate() {
     s.rebuilding = true;
     s.batch.swap(s.queue);
     s.queue.clear();
+    for (auto& h : s.batch)
+        if (Graphic* g = h.get()) g->rebuildEntry_ = false;  // dirtied from here on: queued for the next update
     for (auto& h : s.batch) {
         Graphic* g = h.get();
-        if (!g || !g->IsActive()) continue;
+        if (!g || !g->rebuildQueued_) continue;  // gone or unqueued
+        g->rebuildQueued_ = false;
+        if (!g->IsActive()) continue;
         try {
             g->Rebuild();
         } catch (const std::exception& e) {
@@ -58,7 +66,10 @@ bool CanvasUpdateRegistry::IsRebuildingGraphics() { return S().rebuilding; }
 
 size_t CanvasUpdateRegistry::pendingCount() {
     auto& q = S().queue;
-    return static_cast<size_t>(std::count_if(q.begin(), q.end(), [](const Handle<Graphic>& h) { return bool(h); }));
+    return static_cast<size_t>(std::count_if(q.begin(), q.end(), [](const Handle<Graphic>& h) {
+        const Graphic* g = h.get();
+        return g && g->rebuildQueued_;
+    }));
 }
 
 void CanvasUpdateRegistry::EnsureScheduled() {

@@ -104,8 +104,12 @@ protected:
     std::shared_ptr<Material> m_Material;
 
 private:
+    friend class CanvasUpdateRegistry;
     void Register();
     void Unregister();
+
+    bool rebuildQueued_ = false;  // wants the next canvas update's rebuild
+    bool rebuildEntry_ = false;   // has an entry in the canvas update's queue
 
     bool m_VertsDirty = false;
     bool m_MaterialDirty = false;

@@ -196,5 +196,24 @@ TEST_F(GraphicTest, InactiveGraphicsAreNotRebuiltAndTextDrawsNothing) {
     EXPECT_EQ(t->canvasRenderer()->mesh().vertexCount(), 0);
 }
 
+TEST_F(GraphicTest, AGraphicQueuedUnqueuedAndQueuedAgainRebuildsOnceAndAnUnqueuedOneNotAtAll) {
+    auto* a = Make<Text>();
+    auto* b = Make<Text>();
+    engine.Frames(1);
+    const int drawnA = a->canvasRenderer()->meshUpdateCount(), drawnB = b->canvasRenderer()->meshUpdateCount();
+    a->SetVerticesDirty();
+    b->SetVerticesDirty();
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(a);
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(b);
+    EXPECT_EQ(CanvasUpdateRegistry::pendingCount(), 0u);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(a);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(a);
+    EXPECT_EQ(CanvasUpdateRegistry::pendingCount(), 1u);
+    engine.Frames(1);
+    EXPECT_EQ(a->canvasRenderer()->meshUpdateCount(), drawnA + 1);
+    EXPECT_EQ(b->canvasRenderer()->meshUpdateCount(), drawnB);
+    EXPECT_EQ(CanvasUpdateRegistry::pendingCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::ui
