@@ -32,6 +32,9 @@
 #include "services/sound/RegisterLua.h"
 #include "platform/sdk/audio/AudioEngine.h"
 #include "platform/sdk/notifications/NotificationPlugin.h"
+#include "platform/uiext/RegisterLua.h"
+#include "ui/effects/EffectShaderPrograms.h"
+#include "ui/effects/RegisterLua.h"
 #include "ui/graphics/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
 
@@ -46,7 +49,9 @@ void RegisterAllLua() {
     engine::RegisterRenderLua(r);
     engine::events::RegisterEventsLua(r);
     engine::RegisterCanvasLua(r);
+    engine::ui::extensions::RegisterUiExtensionsLua(r);
     Corvina::RegisterUiGraphicsLua(r);
+    Corvina::RegisterUiEffectsLua(r);
     engine::RegisterPhysics2DLua(r);
     engine::skeleton::RegisterSkeletonLua(r);
     Corvina::RegisterHostUtilLua(r);
@@ -77,4 +82,6 @@ void InstallPlatformStandIns() {
     sdk::notifications::NotificationPlugin::Install(Corvina::LocalNotification::fullClassName(),
                                                     Corvina::LocalNotification::actionClassName());
     sdk::audio::AudioEngine::RegisterAudioRig();
+    // The art's shaders for the soft masks and effects, and the mask generator resource.
+    Corvina::InstallEffectShaderPrograms();
 }
