@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "app/RegisterAll.h"
 #include "host/content/AssetObjectFactory.h"
@@ -27,6 +26,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::ReadBytes;
+using engine::testing::WriteBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -69,13 +70,6 @@ const char* kPrefab = R"({
   ]
 })";
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct EffectsPrefabTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"effects-src"}, out{"effects-out"};
@@ -88,12 +82,12 @@ struct EffectsPrefabTest : ::testing::Test {
         for (int y = 0; y < 32; ++y)
             for (int x = 32; x < 64; ++x) px[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 0;
         auto png = engine::EncodePng(px.data(), 64, 32, 4);
-        Write(src / "disc.png", std::string(png.begin(), png.end()));
-        Write(src / "bundles.json", kBundles);
-        Write(src / "effects.prefab", kPrefab);
+        WriteBytes(src / "disc.png", std::string(png.begin(), png.end()));
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "effects.prefab", kPrefab);
         std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
                           " > " + (out / "pack.log") + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };
