@@ -13,9 +13,27 @@ namespace fs = std::filesystem;
 
 struct Case {
     const char* name;
-    const char* controller;
+    const char* asset;     // the JSON of the asset under test
     const char* expected;  // empty: the description passes
 };
+
+// Checks, for each case, a description whose bundles are `bundles` followed by one
+// holding the case's asset at assetPath.
+template <size_t N>
+void ExpectChecks(const fs::path& dir, const char* bundles, const char* assetPath, const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        const fs::path desc = dir / "bundles.json";
+        std::ofstream(desc) << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json", "bundles": [)"
+                            << bundles << R"(, {"name": "tested", "assets": [{"path": ")" << assetPath
+                            << R"(", "json": )" << c.asset << "}]}]}]}";
+        std::string error;
+        const bool ok = CheckAnimationAssets(desc, &error);
+        EXPECT_EQ(ok, std::string(c.expected).empty()) << c.name << ": " << error;
+        if (!ok) {
+            EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}
 
 TEST(AnimationAssetCheck, ControllersAreCheckedAgainstTheClipsOfTheDescription) {
     const fs::path dir = fs::temp_directory_path() / ("anim-check-" + std::to_string(::getpid()));
@@ -29,19 +47,8 @@ TEST(AnimationAssetCheck, ControllersAreCheckedAgainstTheClipsOfTheDescription) 
                      "transitions": [{"to": "Open", "conditions": [{"parameter": "Go"}]}]}]}]})",
          "tests the missing parameter \"Go\""},
     };
-    for (const Case& c : cases) {
-        const fs::path desc = dir / "bundles.json";
-        std::ofstream(desc) << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json", "bundles": [
-            {"name": "clips", "assets": [{"path": "Assets/Anim/open.anim", "json": {"length": 0.5}}]},
-            {"name": "ui", "assets": [{"path": "Assets/Anim/dialog.controller", "json": )"
-                            << c.controller << "}]}]}]}";
-        std::string error;
-        const bool ok = CheckAnimationAssets(desc, &error);
-        EXPECT_EQ(ok, std::string(c.expected).empty()) << c.name << ": " << error;
-        if (!ok) {
-            EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-        }
-    }
+    ExpectChecks(dir, R"({"name": "clips", "assets": [{"path": "Assets/Anim/open.anim", "json": {"length": 0.5}}]})",
+                 "Assets/Anim/dialog.controller", cases);
     std::ofstream(dir / "bundles.json") << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json",
         "bundles": [{"name": "clips", "assets": [{"path": "Assets/Anim/bad.anim", "json": {"length": -1}}]}]}]})";
     std::string error;
@@ -69,20 +76,9 @@ TEST(AnimationAssetCheck, SkeletonsAreReadAsTheHostReadsThemAndTheirPageTextures
                      "width": 4, "height": 4}]})",
          "names the texture Assets/Reel/notes.txt"},
     };
-    for (const Case& c : cases) {
-        const fs::path desc = dir / "bundles.json";
-        std::ofstream(desc) << R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json", "bundles": [
-            {"name": "art", "assets": [{"path": "Assets/Reel/reel.png", "file": "reel.png"},
-                                       {"path": "Assets/Reel/notes.txt", "text": "x"}]},
-            {"name": "reel", "assets": [{"path": "Assets/Reel/reel.skel", "json": )"
-                            << c.controller << "}]}]}]}";
-        std::string error;
-        const bool ok = CheckAnimationAssets(desc, &error);
-        EXPECT_EQ(ok, std::string(c.expected).empty()) << c.name << ": " << error;
-        if (!ok) {
-            EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-        }
-    }
+    ExpectChecks(dir, R"({"name": "art", "assets": [{"path": "Assets/Reel/reel.png", "file": "reel.png"},
+                                       {"path": "Assets/Reel/notes.txt", "text": "x"}]})",
+                 "Assets/Reel/reel.skel", cases);
     fs::remove_all(dir);
 }
 
