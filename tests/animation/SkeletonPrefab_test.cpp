@@ -232,6 +232,7 @@ TEST_F(SkeletonPrefabTest, LuaReachesEveryNameOfTheSkeletonGraphicsBehaviourAndC
         -- The runtime's graphic and the behaviour over it.
         local b = t:Find("Behaviour"):GetComponent(SkeletonBehaviour)
         assert(b.IsInitComplete)
+        b.OnInitComplete = nil
         local g = b.Skeleton
         assert(g.skeletonDataAsset.name == "reel" and g:IsValid())
         g:Update(0)
