@@ -92,12 +92,16 @@ namespace {
 std::chrono::steady_clock::time_point g_runStart;
 
 // At exit, however it comes (the game may end the process from Lua): how long the
-// frames ran and how much of it was waiting for frame pacing.
+// frames ran, how much of it was sleeping for frame pacing and how much moving
+// transfers on between frames.
 void LogRunTime() {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_runStart).count();
+    const auto& loop = engine::PlayerLoop::Get();
     engine::Debug::Log("ran for " + std::to_string(static_cast<long long>(seconds * 1e3)) + " ms, of which " +
-                       std::to_string(static_cast<long long>(engine::PlayerLoop::Get().pacingSeconds() * 1e3)) +
-                       " ms waiting for frame pacing");
+                       std::to_string(static_cast<long long>(loop.pacingSeconds() * 1e3)) +
+                       " ms waiting for frame pacing and " +
+                       std::to_string(static_cast<long long>(loop.idleSeconds() * 1e3)) +
+                       " ms moving transfers between frames");
 }
 }  // namespace
 

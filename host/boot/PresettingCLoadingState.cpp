@@ -1,5 +1,9 @@
 #include "host/boot/PresettingCLoadingState.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "host/boot/GameLoadMgr.h"
 #include "host/entry/SlotsGameManager.h"
 #include "host/lua/LuaUtil.h"
@@ -9,6 +13,7 @@
 #include "host/util/FileUtil.h"
 #include "host/util/LogUtil.h"
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Resources.h"
 #include "platform/lua/modules/NativeModules.h"
 #include "services/ads/AdsAdapter.h"
@@ -48,7 +53,11 @@ void PresettingCLoadingState::WriteFirstLaunchMarker() {
     if (FileUtil::IsFileExist(marker)) return;
     AttributionAdapter::TrackEvent(AttributionAdapter::FirstLaunchEventToken());
     FileUtil::CreateDirectory(folder);
-    FileUtil::WriteAllText(marker, "HaveOpened");
+    // Only its existence counts and a lost marker merely repeats the first-launch
+    // event, so it is renamed into place without waiting for the disk.
+    if (!engine::WriteFileAtomic(marker, "HaveOpened", false))
+        throw std::filesystem::filesystem_error("cannot write file", marker,
+                                                std::error_code(errno, std::generic_category()));
 }
 
 void PresettingCLoadingState::Fail(const std::exception& e) {

@@ -32,8 +32,9 @@ void UpdateLuaFileCLoadingState::_OnEnterLuaState(int index, std::function<void(
 }
 
 namespace {
-// The cache never holds a half-written bundle: temporary file, then rename. Every
-// boot checks the cached digest, so a flush to disk buys nothing here.
+// The cache never holds a half-written bundle: temporary file, then rename (the
+// downloads stream into theirs). Every boot checks the cached digest, so a flush to
+// disk buys nothing here.
 void WriteBundle(const std::string& path, std::string_view bytes) {
     if (!engine::WriteFileAtomic(path, bytes, false)) throw std::runtime_error("could not write " + path);
 }
@@ -63,9 +64,9 @@ engine::Routine UpdateLuaFileCLoadingState::UpdateRoutine(int index, std::functi
                                  AppSetting::luaSplitPathName[index], AppSetting::luaSplitVersion[index], name);
         LogUtil::Log("download Url is " + url);
         auto request = engine::WebRequest::Get(url);
-        // The body is digested while it arrives.
-        auto handler = std::make_unique<Md5DownloadHandler>();
-        const Md5DownloadHandler& body = *handler;
+        // The body is digested and stored beside the target while it arrives.
+        auto handler = std::make_unique<Md5DownloadHandler>(target);
+        Md5DownloadHandler& body = *handler;
         request->SetDownloadHandler(std::move(handler));
         request->SetTimeout(n == 1 ? FIRST_TRY_TIMEOUT : GameLoadMgr::GetTimeOut(n - 1));
         auto& op = request->SendWebRequest();
@@ -81,7 +82,7 @@ engine::Routine UpdateLuaFileCLoadingState::UpdateRoutine(int index, std::functi
         }
         const std::string& digest = body.digest();
         if (expected && digest == *expected) {
-            WriteBundle(target, body.text());
+            body.Commit();
             callback();
         } else {
             AnalysisMgr::Me().TrackError("UpdateLuaFile", "Lua md5 error", request->isHttpError(), request->isNetworkError(),

@@ -158,7 +158,12 @@ void PlayerLoop::Run(long long maxFrames, const std::function<bool()>& stop) {
             next += 1.0 / fps;
             double now = clock.Now();
             if (next < now - 0.25) next = now;  // fell far behind: don't sprint to catch up
-            if (idle_ && next > now) idle_(next - now);
+            if (idle_ && next > now) {
+                idle_(next - now);
+                const double idled = clock.Now();
+                idleSeconds_ += std::max(0.0, idled - now);
+                now = idled;
+            }
             clock.SleepUntil(next);
             pacingSeconds_ += std::max(0.0, clock.Now() - now);
         }

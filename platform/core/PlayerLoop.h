@@ -37,9 +37,11 @@ public:
     int AddSystem(LoopPhase phase, std::function<void()> step);
     void RemoveSystem(int id);
 
-    // Seconds Run has spent between frames waiting for the next one to be due
-    // (idle handler included): the cost of frame pacing, apart from the frames' work.
+    // Seconds Run has slept between frames waiting for the next one to be due: the
+    // cost of frame pacing, apart from the frames' work and the idle handler's.
     double pacingSeconds() const { return pacingSeconds_; }
+    // Seconds Run has spent in the idle handler between frames.
+    double idleSeconds() const { return idleSeconds_; }
     // Asks Run to stop after this frame (the application's quit).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -71,6 +73,7 @@ private:
     bool quitRequested_ = false;
     std::function<void(double)> idle_;
     double pacingSeconds_ = 0;
+    double idleSeconds_ = 0;
     int iterating_ = 0;
     int runningSystems_ = 0;  // nesting of RunSystems
 };

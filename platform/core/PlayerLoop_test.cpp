@@ -184,5 +184,21 @@ TEST(PlayerLoopPacing, WaitsForTheNextFrameAreCountedApartFromTheFramesWork) {
     Application::set_targetFrameRate(fps);
 }
 
+TEST(PlayerLoopPacing, TimeInTheIdleHandlerIsWorkNotPacing) {
+    TestEngine e;
+    const int fps = Application::targetFrameRate();
+    Application::set_targetFrameRate(50);
+    auto* clock = dynamic_cast<VirtualClock*>(&Clock::Current());
+    ASSERT_NE(clock, nullptr);
+    // The handler works 5 ms of each 20 ms frame; the loop sleeps the other 15 ms.
+    PlayerLoop::Get().SetIdleHandler([clock](double) { clock->Advance(0.005); });
+    const double pacing = PlayerLoop::Get().pacingSeconds(), idle = PlayerLoop::Get().idleSeconds();
+    PlayerLoop::Get().Run(10);
+    EXPECT_NEAR(PlayerLoop::Get().idleSeconds() - idle, 10 * 0.005, 1e-9);
+    EXPECT_NEAR(PlayerLoop::Get().pacingSeconds() - pacing, 10 * 0.015, 1e-9);
+    PlayerLoop::Get().SetIdleHandler({});
+    Application::set_targetFrameRate(fps);
+}
+
 }  // namespace
 }  // namespace engine

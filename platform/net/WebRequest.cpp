@@ -24,6 +24,9 @@ namespace engine {
 namespace {
 
 constexpr long kMaxRedirects = 32;
+// Bytes curl receives per read: large bodies arrive in a few hundred reads and
+// handler calls instead of thousands (curl's own tool reads 100 KiB at a time).
+constexpr long kReceiveBufferBytes = 256 << 10;
 // A file:// read hands this much to the handler per frame, so a large file does not
 // hold up the frame.
 constexpr size_t kFileBytesPerStep = 4 << 20;
@@ -190,6 +193,7 @@ void WebRequest::StartCurl() {
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
