@@ -4,6 +4,7 @@
 #include "animation/controllers/RegisterLua.h"
 #include "animation/skeleton/RegisterLua.h"
 #include "animation/effects/RegisterLua.h"
+#include "animation/flyer/RegisterLua.h"
 #include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
 #include "host/lua/RegisterLua.h"
@@ -36,6 +37,7 @@
 #include "ui/effects/EffectShaderPrograms.h"
 #include "ui/effects/RegisterLua.h"
 #include "ui/graphics/RegisterLua.h"
+#include "ui/layout/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
 
 void RegisterAllLua() {
@@ -52,6 +54,7 @@ void RegisterAllLua() {
     engine::ui::extensions::RegisterUiExtensionsLua(r);
     Corvina::RegisterUiGraphicsLua(r);
     Corvina::RegisterUiEffectsLua(r);
+    Corvina::RegisterUiLayoutLua(r);
     engine::RegisterPhysics2DLua(r);
     engine::skeleton::RegisterSkeletonLua(r);
     Corvina::RegisterHostUtilLua(r);
@@ -72,6 +75,7 @@ void RegisterAllLua() {
     Corvina::RegisterPinballRecorderLua(r);
     Corvina::RegisterAnimationCallbacksLua(r);
     Corvina::RegisterAnimationEffectsLua(r);
+    Corvina::RegisterAnimationFlyerLua(r);
     Corvina::RegisterUiSkeletonLua(r);
     Corvina::RegisterAnimationControllersLua(r);
     Corvina::RegisterAnimationSkeletonLua(r);

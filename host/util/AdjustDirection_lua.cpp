@@ -5,7 +5,7 @@
 namespace Corvina {
 
 void ExposeAdjustDirection(lua::Registry& r) {
-    r.Enum("Corvina.UI.AdjustDirection", {{"Auto", 0}, {"Width", 1}, {"Height", 2}});
+    r.Enum<UI::AdjustDirection>("Corvina.UI.AdjustDirection", {{"Auto", 0}, {"Width", 1}, {"Height", 2}});
 }
 
 }  // namespace Corvina

@@ -20,4 +20,6 @@ void Button::OnSubmit(events::BaseEventData&) {
     FlashPressed();
 }
 
+void Button::OnDestroy() { m_OnClick->RemoveAllListeners(); }
+
 }  // namespace engine::ui

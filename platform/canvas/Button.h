@@ -20,6 +20,8 @@ public:
     void OnPointerClick(events::PointerEventData& eventData) override;
     // Presses, then shows the pressed state for one colour fade before the current one.
     void OnSubmit(events::BaseEventData& eventData) override;
+    // A destroyed button lets its listeners (and the script functions they hold) go.
+    void OnDestroy() override;
 
 private:
     std::shared_ptr<ButtonClickedEvent> m_OnClick = std::make_shared<ButtonClickedEvent>();

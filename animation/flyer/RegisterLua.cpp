@@ -1,0 +1,10 @@
+#include "animation/flyer/RegisterLua.h"
+
+namespace Corvina {
+
+void RegisterAnimationFlyerLua(lua::Registry& r) {
+    ExposeFlyerGenerator(r);
+    ExposeMachineSelectEffect(r);
+}
+
+}  // namespace Corvina
