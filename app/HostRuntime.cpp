@@ -23,6 +23,7 @@
 #include "platform/core/Scene.h"
 #include "platform/lua/Interrupt.h"
 #include "platform/net/WebRequestSystem.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics2d/Physics2D.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,7 @@ bool HostRuntime::Start(const HostOptions& o, bool terminal, std::string& error)
     Corvina::RegisterLaunchScene();
     engine::WebRequestSystem::AttachToPlayerLoop();
     engine::Physics2D::AttachToPlayerLoop();
+    engine::ParticleSystem::AttachToPlayerLoop();
     if (terminal_) engine::PlayerLoop::Get().AddSystem(engine::LoopPhase::PostLateUpdate, [this] { DrawProgress(); });
     engine::SceneManager::LoadSceneNow("GameLaunch");
     return true;

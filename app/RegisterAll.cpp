@@ -16,6 +16,7 @@
 #include "platform/lua/EngineExports.h"
 #include "platform/lua/Registry.h"
 #include "platform/motion/RegisterLua.h"
+#include "platform/particles/RegisterLua.h"
 #include "platform/physics2d/RegisterLua.h"
 #include "pinball/recorder/RegisterLua.h"
 #include "pinball/store/RegisterLua.h"
@@ -38,6 +39,7 @@
 #include "ui/effects/RegisterLua.h"
 #include "ui/graphics/RegisterLua.h"
 #include "ui/layout/RegisterLua.h"
+#include "ui/particles/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
 
 void RegisterAllLua() {
@@ -57,6 +59,8 @@ void RegisterAllLua() {
     Corvina::RegisterUiLayoutLua(r);
     engine::RegisterPhysics2DLua(r);
     engine::skeleton::RegisterSkeletonLua(r);
+    engine::RegisterParticlesLua(r);
+    Corvina::RegisterUiParticlesLua(r);
     Corvina::RegisterHostUtilLua(r);
     Corvina::RegisterHostLuaLua(r);
     Corvina::RegisterHostNetLua(r);

@@ -125,7 +125,15 @@ void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, cons
 }
 
 void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0) {
-    AddVert(p, c, uv0, Vector4{}, Vector4{}, Vector4{}, kDefaultNormal, kDefaultTangent);
+    // The other channels hold defaults: a channel still empty stays empty.
+    positions_.push_back(p);
+    colors_.push_back(c);
+    uv0_.push_back(uv0);
+    if (!uv1_.empty()) uv1_.push_back(Vector4{});
+    if (!uv2_.empty()) uv2_.push_back(Vector4{});
+    if (!uv3_.empty()) uv3_.push_back(Vector4{});
+    if (!normals_.empty()) normals_.push_back(kDefaultNormal);
+    if (!tangents_.empty()) tangents_.push_back(kDefaultTangent);
 }
 
 void VertexHelper::AddVert(const Vector3& p, Color32 c, Vector2 uv0) { AddVert(p, c, Vector4{uv0.x, uv0.y, 0.0f, 0.0f}); }

@@ -13,7 +13,10 @@
 
 namespace engine {
 
+void ExposeShaderGlobals(lua::Registry& r);
+
 void RegisterRenderLua(lua::Registry& r) {
+    ExposeShaderGlobals(r);
     using lua::Defaults;
     r.Value<Rect>("Engine.Rect")
         .Static("New", [](float x, float y, float w, float h) { return Rect(x, y, w, h); })

@@ -1,10 +1,13 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector4.h"
 
 namespace engine {
 
@@ -52,6 +55,25 @@ public:
     // The keywords the program declares, in declaration order.
     const std::vector<std::string>& keywords() const { return keywords_; }
     bool HasKeyword(std::string_view keyword) const;
+
+    // Global property values, read by every shader whose material leaves the
+    // property unset (ShaderGlobals.cpp). A value never set reads as zero, an
+    // array never set as empty. Arrays are copied; the span need not outlive the call.
+    static void SetGlobalFloat(int id, float v);
+    static void SetGlobalVector(int id, const Vector4& v);
+    static void SetGlobalMatrix(int id, const Matrix4x4& v);
+    static void SetGlobalFloatArray(int id, std::span<const float> values);
+    static void SetGlobalVectorArray(int id, std::span<const Vector4> values);
+    static void SetGlobalMatrixArray(int id, std::span<const Matrix4x4> values);
+    static float GetGlobalFloat(int id);
+    static Vector4 GetGlobalVector(int id);
+    static Matrix4x4 GetGlobalMatrix(int id);
+    // The array as last set; valid until the next set of that property.
+    static std::span<const float> GetGlobalFloatArray(int id);
+    static std::span<const Vector4> GetGlobalVectorArray(int id);
+    static std::span<const Matrix4x4> GetGlobalMatrixArray(int id);
+    // Forgets every global value (a fresh process, for tests).
+    static void ClearGlobalValues();
 
     // The queue materials of this shader draw in unless they set their own.
     int renderQueue = 2000;

@@ -1,0 +1,128 @@
+// A canvas particle effect that arrives in a bundle: the particle system's modules
+// and the canvas renderer's fields from the prefab, played for 2 s of virtual time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/RegisterAll.h"
+#include "host/content/AssetObjectFactory.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundleTestSupport.h"
+#include "platform/assets/PrefabAsset.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TestEngine.h"
+#include "platform/lua/Env.h"
+#include "platform/particles/ParticleSystem.h"
+#include "ui/particles/UIParticleSystem.h"
+
+namespace {
+
+using engine::testing::BundleScratch;
+
+const char* kBundles = R"({
+  "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
+    "bundles": [{"name": "effects", "assets": [{"path": "Assets/UI/Effects/coins.prefab", "file": "coins.prefab"}]}]}]
+})";
+
+// 40 particles a second living 0.5 s: about 20 alive once it has settled.
+const char* kCoins = R"({
+  "name": "Hud", "rectTransform": {"sizeDelta": [400, 300]},
+  "components": [{"type": "Engine.Canvas"}],
+  "children": [
+    {"name": "Coins", "rectTransform": {"sizeDelta": [100, 100]},
+     "components": [
+       {"type": "Engine.ParticleSystem", "fields": {
+          "m_Main": {"duration": 1, "loop": true, "startLifetime": {"constantMax": 0.5},
+                     "startSpeed": {"mode": "TwoConstants", "constantMin": 20, "constantMax": 40},
+                     "startSize": {"constantMax": 12}, "startRotation": {"mode": 3, "constantMin": 0, "constantMax": 90},
+                     "startColor": {"colorMax": [1, 0.8, 0.2, 1]}, "gravityModifier": 2},
+          "m_Emission": {"rateOverTime": {"constantMax": 40}},
+          "m_Shape": {"shapeType": "Circle", "radius": 20},
+          "m_ColorOverLifetime": {"enabled": true, "color": {"mode": "Gradient",
+              "gradientMax": {"colorKeys": [[1, 1, 1, 0], [1, 0, 0, 1]], "alphaKeys": [[1, 0], [0, 1]]}}},
+          "m_SizeOverLifetime": {"enabled": true, "size": {"mode": "Curve", "curveMax": {"keys": [[0, 1], [1, 0.5]]}}},
+          "m_TextureSheetAnimation": {"enabled": true, "numTilesX": 2, "numTilesY": 2, "cycleCount": 2}}},
+       {"type": "UIParticleSystem", "fields": {"MaxParticleCount": 50, "SortType": "Desc", "quadRange": [0, 1, 0, 1]}}]}
+  ]
+})";
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct ParticlesPrefabTest : ::testing::Test {
+    engine::TestEngine engine;
+    BundleScratch src{"particles-src"}, out{"particles-out"};
+    void SetUp() override {
+        RegisterAllLua();
+        engine::SceneManager::UnloadAll();
+        engine::ParticleSystem::AttachToPlayerLoop();
+        engine::Random::InitState(21);
+        Write(src / "bundles.json", kBundles);
+        Write(src / "coins.prefab", kCoins);
+        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
+                          " > " + (out / "pack.log") + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+    }
+    void TearDown() override { engine::SceneManager::UnloadAll(); }
+};
+
+TEST_F(ParticlesPrefabTest, PlayedForTwoSecondsItHoldsASteadyCount) {
+    auto bundle = engine::AssetBundle::LoadFromFile(out / "effects");
+    ASSERT_TRUE(bundle);
+    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
+        if (auto stored = bundle->LoadAsset(path, type)) return Corvina::MakeLiveAsset(stored, resolve);
+        return nullptr;
+    };
+    auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/UI/Effects/coins.prefab", engine::AssetType::Prefab));
+    ASSERT_TRUE(prefab);
+
+    auto env = lua::Env::Create();
+    env->Globals().Set("prefab", static_cast<engine::Object*>(prefab.get()));
+    env->DoChunk(R"(
+        hud = Engine.Object.Instantiate(prefab)
+        local coins = hud.transform:Find("Coins")
+        local ps = coins:GetComponent(Engine.ParticleSystem)
+        local ui = coins:GetComponent(UIParticleSystem)
+        assert(ps.main.duration == 1 and ps.main.startSpeed.mode == Engine.ParticleSystemCurveMode.TwoConstants)
+        assert(ps.main.maxParticles == 50, "the renderer's budget")
+        assert(ps.shape.shapeType == Engine.ParticleSystemShapeType.Circle and ps.textureSheetAnimation.numTilesX == 2)
+        assert(ps.colorOverLifetime.enabled and ps.sizeOverLifetime.size.curveMax.length == 2)
+        assert(coins:GetComponent(Engine.ParticleSystemRenderer).enabled == false, "drawn by the canvas only")
+        assert(ui.SortType == ParticleSortType.Desc and ui.MaxParticleCount == 50 and ui.Running)
+        particles = ps
+    )", "particles prefab", lua::Table());
+    auto* ps = env->Globals().Get<engine::ParticleSystem*>("particles");
+    ASSERT_NE(ps, nullptr);
+    auto* ui = ps->GetComponent<Corvina::UIParticleSystem>();
+    ASSERT_TRUE(ui->playing());
+
+    auto frame = [&] {
+        engine.Frames(1);
+        engine::Canvas::ForceUpdateCanvases();
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    int low = 1 << 30, high = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        const int n = ps->particleCount();
+        low = std::min(low, n);
+        high = std::max(high, n);
+        ASSERT_EQ(ui->canvasRenderer()->mesh().vertices.size(), static_cast<size_t>(4 * n)) << "a quad per live particle";
+        ASSERT_EQ(ui->canvasRenderer()->mesh().triangles.size(), static_cast<size_t>(6 * n));
+    }
+    EXPECT_GE(low, 18);
+    EXPECT_LE(high, 22);
+    env->Dispose();
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/particles/Particle.h"
+
+namespace Corvina {
+
+// Orders particles oldest first. Compare answers 1 or -1, never 0; operator() is
+// the strict ordering sorts need. Stateless; Me is the shared instance.
+class ParticleDescCompare {
+public:
+    static const ParticleDescCompare& Me() {
+        static const ParticleDescCompare me;
+        return me;
+    }
+    int Compare(const engine::Particle& a, const engine::Particle& b) const { return a.age() < b.age() ? 1 : -1; }
+    // Whether a particle of age ageA goes before one of age ageB.
+    bool Before(float ageA, float ageB) const { return ageB < ageA; }
+    bool operator()(const engine::Particle& a, const engine::Particle& b) const { return Before(a.age(), b.age()); }
+};
+
+}  // namespace Corvina
