@@ -126,7 +126,9 @@ void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0, cons
 
 void VertexHelper::AddVert(const Vector3& p, Color32 c, const Vector4& uv0) {
     // The other channels hold defaults: a channel still empty stays empty.
+    const size_t i = positions_.size();
     positions_.push_back(p);
+    if (colors_.size() < i) colors_.resize(i, kWhite);
     colors_.push_back(c);
     uv0_.push_back(uv0);
     if (!uv1_.empty()) uv1_.push_back(Vector4{});
