@@ -37,6 +37,7 @@
 #include "platform/uiext/RegisterLua.h"
 #include "ui/effects/EffectShaderPrograms.h"
 #include "ui/effects/RegisterLua.h"
+#include "ui/curved/RegisterLua.h"
 #include "ui/graphics/RegisterLua.h"
 #include "ui/layout/RegisterLua.h"
 #include "ui/particles/RegisterLua.h"
@@ -61,6 +62,7 @@ void RegisterAllLua() {
     engine::skeleton::RegisterSkeletonLua(r);
     engine::RegisterParticlesLua(r);
     Corvina::RegisterUiParticlesLua(r);
+    Corvina::RegisterUiCurvedLua(r);
     Corvina::RegisterHostUtilLua(r);
     Corvina::RegisterHostLuaLua(r);
     Corvina::RegisterHostNetLua(r);

@@ -34,6 +34,11 @@ ShaderPSHelper* ShaderPSHelper::GetInstance() {
     return h;
 }
 
+ShaderPSHelper* ShaderPSHelper::Current() {
+    ShaderPSHelper* h = Instance().get();
+    return h && !h->IsDestroyRequested() ? h : nullptr;
+}
+
 void ShaderPSHelper::Awake() { Instance() = this; }
 
 void ShaderPSHelper::OnDestroy() {

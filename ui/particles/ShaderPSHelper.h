@@ -20,6 +20,8 @@ public:
     // The instance in use; found in the loaded scenes, else (in play) made on an
     // object "ShaderPSHelper" kept across scene loads; null outside play.
     static ShaderPSHelper* GetInstance();
+    // The instance in use, never made here (null when there is none).
+    static ShaderPSHelper* Current();
     // A new slot holding the identity matrix; its index.
     int Add();
     // Frees a slot; false for an index out of range or already free.

@@ -186,12 +186,13 @@ void ShaderParticleSystem::FixedUpdate() {
         _RealMaterial->SetMatrix(Id().localToCanvas, m);
         return;
     }
-    if (ShaderPSHelper* helper = ShaderPSHelper::GetInstance()) helper->SetMatrix(m_IndexInArray, m);
+    if (ShaderPSHelper* helper = ShaderPSHelper::Current()) helper->SetMatrix(m_IndexInArray, m);
 }
 
 void ShaderParticleSystem::OnDestroy() {
     if (m_IndexInArray >= 0) {
-        if (ShaderPSHelper* helper = ShaderPSHelper::GetInstance()) helper->RemoveAtIndex(m_IndexInArray);
+        // Only the helper that handed the slot out: none is made while objects go away.
+        if (ShaderPSHelper* helper = ShaderPSHelper::Current()) helper->RemoveAtIndex(m_IndexInArray);
         m_IndexInArray = -1;
     }
     if (ownCopy_ && _RealMaterial) engine::Object::Destroy(_RealMaterial.get());
