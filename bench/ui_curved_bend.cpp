@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "bench/PeerComparison.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasUpdateRegistry.h"
@@ -20,21 +21,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TestEngine.h"
 #include "ui/curved/UIImageCurved.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,9 +59,9 @@ void BM_CurvedItems200BentPerFrame(benchmark::State& state) {
     long allocs = 0, frames = 0;
     bool flip = false;
     auto ours = [&] {
-        const long before = g_allocs.load();
+        const long before = benchalloc::Count();
         line.AddOurs(frame(true));
-        allocs += g_allocs.load() - before;
+        allocs += benchalloc::Count() - before;
         ++frames;
     };
     auto peer = [&] { line.AddPeer(frame(false)); };

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "bench/PeerComparison.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasUpdateRegistry.h"
@@ -24,21 +25,6 @@
 #include "platform/render/Sprite.h"
 #include "ui/graphics/ImageShaderAnim.h"
 #include "ui/graphics/ImageShape.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -153,9 +139,9 @@ void BM_LobbyRebuild400Graphics(benchmark::State& state) {
     bool flip = false;
     auto ours = [&] {
         lobby.MarkAll();
-        const long before = g_allocs.load();
+        const long before = benchalloc::Count();
         const double ms = Milliseconds([] { engine::ui::CanvasUpdateRegistry::PerformUpdate(); });
-        allocs += g_allocs.load() - before;
+        allocs += benchalloc::Count() - before;
         line.AddOurs(ms);
         ++rebuilds;
     };
