@@ -1,5 +1,6 @@
 // A canvas particle effect that arrives in a bundle: the particle system's modules
-// and the canvas renderer's fields from the prefab, played for 2 s of virtual time.
+// and the canvas renderer's fields from the prefab, played for 2 s of virtual time;
+// beside it a shader particle graphic with its emitter settings.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +49,12 @@ const char* kCoins = R"({
               "gradientMax": {"colorKeys": [[1, 1, 1, 0], [1, 0, 0, 1]], "alphaKeys": [[1, 0], [0, 1]]}}},
           "m_SizeOverLifetime": {"enabled": true, "size": {"mode": "Curve", "curveMax": {"keys": [[0, 1], [1, 0.5]]}}},
           "m_TextureSheetAnimation": {"enabled": true, "numTilesX": 2, "numTilesY": 2, "cycleCount": 2}}},
-       {"type": "UIParticleSystem", "fields": {"MaxParticleCount": 50, "SortType": "Desc", "quadRange": [0, 1, 0, 1]}}]}
+       {"type": "UIParticleSystem", "fields": {"MaxParticleCount": 50, "SortType": "Desc", "quadRange": [0, 1, 0, 1]}}]},
+    {"name": "Glow", "rectTransform": {"sizeDelta": [64, 64]},
+     "components": [{"type": "ShaderParticleSystem", "fields": {
+        "m_StartLifetime": [1, 2], "m_StartColor0": [1, 1, 0, 1], "m_RateOverTime": 30, "m_ShapeType": "_SHAPETYPE_CIRCLE",
+        "m_ShapeParam0": [10, 0, 0, 0], "m_LinearVelocity0": [0, 5, 0], "m_Drag": 0.5, "m_IndexInTexColor": 2,
+        "m_Tiles": [4, 4], "m_Cycles": 2, "m_ParticleCount": 250, "m_InstMat": false}}]}
   ]
 })";
 
@@ -100,6 +106,10 @@ TEST_F(ParticlesPrefabTest, PlayedForTwoSecondsItHoldsASteadyCount) {
         assert(coins:GetComponent(Engine.ParticleSystemRenderer).enabled == false, "drawn by the canvas only")
         assert(ui.SortType == ParticleSortType.Desc and ui.MaxParticleCount == 50 and ui.Running)
         particles = ps
+        local glow = hud.transform:Find("Glow"):GetComponent(ShaderParticleSystem)
+        assert(glow.m_StartLifetime.y == 2 and glow.m_ShapeType == "_SHAPETYPE_CIRCLE" and glow.m_LinearVelocity0.y == 5)
+        assert(glow.m_Drag == 0.5 and glow.m_IndexInTexColor == 2 and glow.m_Tiles.x == 4 and glow.m_Cycles == 2)
+        assert(glow.m_ParticleCount == 250 and glow.m_InstMat == false and glow.m_RateOverTime == 30)
     )", "particles prefab", lua::Table());
     auto* ps = env->Globals().Get<engine::ParticleSystem*>("particles");
     ASSERT_NE(ps, nullptr);
