@@ -7,6 +7,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -52,12 +53,25 @@ void Canvas::UpdateRootRect() {
     RectTransform* rt = rectTransform();
     if (!rt || renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
     const float s = scaleFactor > 0.0f ? scaleFactor : 1.0f;
-    const Vector2 size{static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+    const Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    const Rect view = cam ? cam->pixelRect()
+                          : Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Vector2 size{view.width / s, view.height / s};
     if (rt->anchorMin() != Vector2::zero()) rt->set_anchorMin(Vector2::zero());
     if (rt->anchorMax() != Vector2::zero()) rt->set_anchorMax(Vector2::zero());
     if (rt->sizeDelta() != size) rt->set_sizeDelta(size);
-    rt->localPosition = {Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f};
-    rt->localScale = {s, s, s};
+    if (!cam) {
+        rt->localPosition = {view.width * 0.5f, view.height * 0.5f, 0.0f};
+        rt->localScale = {s, s, s};
+        return;
+    }
+    // One screen pixel in world units at the canvas plane.
+    const Vector3 top = cam->ScreenToWorldPoint({view.x, view.y + view.height, planeDistance});
+    const Vector3 bottom = cam->ScreenToWorldPoint({view.x, view.y, planeDistance});
+    const float unit = view.height > 0.0f ? Vector3::Distance(top, bottom) / view.height : 1.0f;
+    rt->set_position(cam->ScreenToWorldPoint({view.x + view.width * 0.5f, view.y + view.height * 0.5f, planeDistance}));
+    rt->set_rotation(cam->transform()->rotation());
+    rt->localScale = {s * unit, s * unit, s * unit};
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
 #include "platform/math/Rect.h"
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -21,7 +23,10 @@ enum AdditionalCanvasShaderChannels : int {
 };
 
 // The root of a UI hierarchy. A root canvas in screen space is sized to the
-// screen (in canvas units: pixels / scaleFactor) whenever canvases update.
+// screen (in canvas units: pixels / scaleFactor) whenever canvases update. An
+// overlay canvas lies in world space as screen pixels; a camera canvas with a
+// camera faces that camera at planeDistance and fills its view, so the camera
+// projects canvas points to the same pixels.
 class Canvas : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -32,6 +37,9 @@ public:
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
     int additionalShaderChannels = kShaderChannelNone;
+    // The camera of a camera or world-space canvas; none for an overlay canvas.
+    Handle<Camera> worldCamera;
+    float planeDistance = 100.0f;  // camera canvases: distance in front of the camera
 
     // No enabled canvas above this one.
     bool isRootCanvas() const;

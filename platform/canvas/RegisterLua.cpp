@@ -10,6 +10,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/canvas/UIEvent_lua.h"
 #include "platform/lua/Registry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ObjectRef.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ void RegisterCanvasLua(lua::Registry& r) {
     lua::ClassOf<RectTransform>().addComponent = [](void* go) -> Object* {
         return RectTransform::Ensure(static_cast<GameObject*>(go));
     };
-    r.Enum("Engine.RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+    r.Enum<RenderMode>("Engine.RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
     r.Class<Canvas, Behaviour>("Engine.Canvas")
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
         .Field("renderMode", &Canvas::renderMode)
@@ -40,7 +41,16 @@ void RegisterCanvasLua(lua::Registry& r) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("sortingLayerName", &Canvas::sortingLayerName)
         .Property("isRootCanvas", &Canvas::isRootCanvas)
-        .Property("rootCanvas", &Canvas::rootCanvas);
+        .Property("rootCanvas", &Canvas::rootCanvas)
+        .Property("worldCamera", [](Canvas& c) { return c.worldCamera.get(); },
+                  [](Canvas& c, Camera* cam) { c.worldCamera = cam; })
+        .Field("planeDistance", &Canvas::planeDistance)
+        // The serialized fields, as prefabs name them.
+        .Property("m_RenderMode", [](Canvas& c) { return c.renderMode; }, [](Canvas& c, RenderMode m) { c.renderMode = m; })
+        .Property("m_Camera", [](Canvas& c) { return c.worldCamera.get(); },
+                  [](Canvas& c, Camera* cam) { c.worldCamera = cam; })
+        .Property("m_PlaneDistance", [](Canvas& c) { return c.planeDistance; }, [](Canvas& c, float d) { c.planeDistance = d; });
+    ExposeRectTransformUtility(r);
     r.Class<CanvasRenderer, Component>("Engine.CanvasRenderer")
         .Field("cull", &CanvasRenderer::cull)
         .Method("GetAlpha", &CanvasRenderer::GetAlpha)

@@ -8,6 +8,8 @@ namespace engine {
 // Engine.CanvasRenderer and Engine.UI.* (graphics, images, text, button, slider).
 // Call once per process.
 void RegisterCanvasLua(lua::Registry& r);
+// Engine.RectTransformUtility (beside its class).
+void ExposeRectTransformUtility(lua::Registry& r);
 
 // Engine.UI.Selectable with its state types, Engine.UI.Button, Engine.UI.GraphicRaycaster.
 void ExposeSelectable(lua::Registry& r);

@@ -9,6 +9,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TestEngine.h"
+#include "platform/device/SystemInfo.h"
 #include "platform/events/EventSystem.h"
 #include "platform/events/RegisterLua.h"
 #include "platform/lua/EngineExports.h"
@@ -215,6 +216,41 @@ TEST_F(CanvasLuaTest, ScriptsDriveSelectablesWithPointerEvents) {
     EXPECT_EQ(es->currentSelectedGameObject(), button->gameObject());
     EXPECT_EQ(button->transition(), ui::Selectable::Transition::None);
     EXPECT_EQ(Global<double>("fade"), 0);
+}
+
+TEST_F(CanvasLuaTest, ScriptsProjectThroughTheCanvasCamera) {
+    Screen::SetSize(1920, 1080);
+    Run(R"(
+        local camGo = Engine.GameObject.New("uicam")
+        local cam = camGo:AddComponent(Engine.Camera)
+        cam.orthographic = true
+        camGo.transform.localPosition = Engine.Vector3.New(0, 0, -10)
+        local canvas = Engine.GameObject.Find("Canvas"):GetComponent(Engine.Canvas)
+        canvas.renderMode = Engine.RenderMode.ScreenSpaceCamera
+        canvas.worldCamera = cam
+        Engine.Canvas.ForceUpdateCanvases()
+        sameCamera = canvas.worldCamera == cam
+        local rt = Engine.GameObject.Find("icon"):GetComponent(Engine.RectTransform)
+        rt.sizeDelta = Engine.Vector2.New(100, 100)
+        rt.anchoredPosition = Engine.Vector2.New(200, 0)
+        local s = Engine.RectTransformUtility.WorldToScreenPoint(cam, rt.position)
+        sx, sy = s.x, s.y
+        local ok, p = Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rt, Engine.Vector3.New(1170, 550, 0), cam)
+        hit, px, py = ok, p.x, p.y
+        inside = Engine.RectTransformUtility.RectangleContainsScreenPoint(rt, Engine.Vector2.New(1115, 540), cam)
+        outside = Engine.RectTransformUtility.RectangleContainsScreenPoint(rt, Engine.Vector2.New(1105, 540), cam)
+        local ray = cam:ScreenPointToRay(Engine.Vector3.New(960, 540, 0))
+        rayZ = ray.direction.z
+    )");
+    EXPECT_TRUE(Global<bool>("sameCamera"));
+    EXPECT_NEAR(Global<double>("sx"), 1160, 1e-2);
+    EXPECT_NEAR(Global<double>("sy"), 540, 1e-2);
+    EXPECT_TRUE(Global<bool>("hit"));
+    EXPECT_NEAR(Global<double>("px"), 10, 1e-2);
+    EXPECT_NEAR(Global<double>("py"), 10, 1e-2);
+    EXPECT_TRUE(Global<bool>("inside"));
+    EXPECT_FALSE(Global<bool>("outside"));
+    EXPECT_DOUBLE_EQ(Global<double>("rayZ"), 1.0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/math/Color32.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector2Int.h"
@@ -25,6 +26,7 @@ template <> struct Convert<engine::Quaternion> : ValueConvert<engine::Quaternion
 template <> struct Convert<engine::Color> : ValueConvert<engine::Color> {};
 template <> struct Convert<engine::Color32> : ValueConvert<engine::Color32> {};
 template <> struct Convert<engine::Rect> : ValueConvert<engine::Rect> {};
+template <> struct Convert<engine::Ray> : ValueConvert<engine::Ray> {};
 template <> struct Convert<engine::AnimationCurve> : ValueConvert<engine::AnimationCurve> {};
 template <> struct Convert<engine::Gradient> : ValueConvert<engine::Gradient> {};
 template <> struct Convert<engine::Matrix4x4> : ValueConvert<engine::Matrix4x4> {};

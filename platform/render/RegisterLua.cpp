@@ -31,6 +31,13 @@ void RegisterRenderLua(lua::Registry& r) {
         .Property("center", [](Rect& rc) { return rc.center(); })
         .Property("size", [](Rect& rc) { return rc.size(); });
 
+    r.Value<Ray>("Engine.Ray")
+        .Static("New", [](Vector3 origin, Vector3 direction) { return Ray(origin, direction); })
+        .Field("origin", &Ray::origin)
+        .Property("direction", [](Ray& ray) { return ray.direction; },
+                  [](Ray& ray, Vector3 d) { ray.direction = d.normalized(); })
+        .Method("GetPoint", &Ray::GetPoint);
+
     r.Enum("Engine.TextureFormat", {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}, {"ETC2_RGBA8", 47}, {"ASTC_4x4", 48}, {"R8", 63}});
     r.Enum("Engine.TextureWrapMode", {{"Repeat", 0}, {"Clamp", 1}, {"Mirror", 2}, {"MirrorOnce", 3}});
     r.Enum("Engine.FilterMode", {{"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}});
@@ -176,6 +183,17 @@ void RegisterRenderLua(lua::Registry& r) {
         .Field("depth", &Camera::depth)
         .Property("pixelWidth", [](Camera& c) { return c.pixelWidth(); })
         .Property("pixelHeight", [](Camera& c) { return c.pixelHeight(); })
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("rect", &Camera::rect)
+        .Property("pixelRect", &Camera::pixelRect)
+        .Property("aspect", &Camera::aspect)
+        .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+        .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .Method("ScreenPointToRay", [](Camera& c, Vector3 p) { return c.ScreenPointToRay({p.x, p.y}); })
         .Method("Render", &Camera::Render);
 }
 
