@@ -3,6 +3,8 @@
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasRenderer.h"
+#include "platform/canvas/GraphicRegistry.h"
+#include "platform/canvas/GraphicRegistryType.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RawImage.h"
 #include "platform/canvas/RectTransform.h"
@@ -51,6 +53,10 @@ void RegisterCanvasLua(lua::Registry& r) {
                   [](Canvas& c, Camera* cam) { c.worldCamera = cam; })
         .Property("m_PlaneDistance", [](Canvas& c) { return c.planeDistance; }, [](Canvas& c, float d) { c.planeDistance = d; });
     ExposeRectTransformUtility(r);
+    // Reached through diagnostics; their stores stay private.
+    r.Class<GraphicRegistry>("Engine.UI.GraphicRegistry");
+    r.Class<GraphicRegistryType>("Engine.UI.GraphicRegistryType")
+        .Property("name", [](GraphicRegistryType& t) { return t.name(); });
     r.Class<CanvasRenderer, Component>("Engine.CanvasRenderer")
         .Field("cull", &CanvasRenderer::cull)
         .Method("GetAlpha", &CanvasRenderer::GetAlpha)
