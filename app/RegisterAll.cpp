@@ -5,6 +5,8 @@
 #include "animation/skeleton/RegisterLua.h"
 #include "animation/effects/RegisterLua.h"
 #include "animation/flyer/RegisterLua.h"
+#include "animation/screenswitch/RegisterLua.h"
+#include "animation/wave/RegisterLua.h"
 #include "host/content/RegisterLua.h"
 #include "host/entry/RegisterLua.h"
 #include "host/lua/RegisterLua.h"
@@ -41,6 +43,7 @@
 #include "ui/graphics/RegisterLua.h"
 #include "ui/layout/RegisterLua.h"
 #include "ui/particles/RegisterLua.h"
+#include "ui/registrycheck/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
 
 void RegisterAllLua() {
@@ -84,6 +87,9 @@ void RegisterAllLua() {
     Corvina::RegisterAnimationFlyerLua(r);
     Corvina::RegisterUiSkeletonLua(r);
     Corvina::RegisterAnimationControllersLua(r);
+    Corvina::RegisterAnimationScreenSwitchLua(r);
+    Corvina::RegisterAnimationWaveLua(r);
+    Corvina::RegisterUiRegistryCheckLua(r);
     Corvina::RegisterAnimationSkeletonLua(r);
 }
 
