@@ -1,6 +1,7 @@
 #include "animation/screenswitch/ScreenSwitchUpdateConfig.h"
 
 #include "animation/controllers/AnimationCtrllerBase.h"
+#include "animation/screenswitch/CanvasCamera.h"
 #include "animation/screenswitch/ScreenSwitchUpdateMgr.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/RectTransformUtility.h"
@@ -11,16 +12,9 @@
 
 namespace Corvina::CameraEx {
 
-namespace {
-engine::Camera* CameraOf(const engine::Canvas* canvas) {
-    if (!canvas || canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) return nullptr;
-    return canvas->worldCamera.get();
-}
-}  // namespace
-
 void ScreenSwitchUpdateConfig::Awake() {
     _animationCtrllerBase = gameObject()->GetComponent<AnimationCtrllerBase>();
-    worldCamera = CameraOf(gameObject()->GetComponent<engine::Canvas>());
+    worldCamera = CanvasCamera(gameObject()->GetComponent<engine::Canvas>());
     _range = {-sizeModified.y, static_cast<float>(engine::Screen::width()) + sizeModified.x};
     RegisterWithManager();
     UpdatePosition();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "animation/controllers/AnimationCtrllerBase.h"
+#include "animation/screenswitch/CanvasCamera.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/GameObject.h"
@@ -13,12 +14,8 @@ namespace Corvina::CameraEx {
 
 void ScreenSwitchUpdateHideShow::Awake() {
     _animationCtrllerBase = gameObject()->GetComponent<AnimationCtrllerBase>();
-    worldCamera = nullptr;
-    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) {
-        const engine::Canvas* root = canvas->rootCanvas();
-        if (!root) root = canvas;
-        if (root->renderMode != engine::RenderMode::ScreenSpaceOverlay) worldCamera = root->worldCamera;
-    }
+    const engine::Canvas* canvas = gameObject()->GetComponent<engine::Canvas>();
+    worldCamera = CanvasCamera(canvas && canvas->rootCanvas() ? canvas->rootCanvas() : canvas);
     _world2ScreenPosXTarget = ScreenX();
     generateRange();
     RegisterWithManager();

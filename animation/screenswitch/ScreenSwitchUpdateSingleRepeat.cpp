@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "animation/screenswitch/CanvasCamera.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
@@ -22,11 +23,6 @@ float ScaleX(const engine::Matrix4x4& m) {
     const engine::Vector4 c = m.GetColumn(0);
     const float len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
     return m.determinant() < 0 ? -len : len;
-}
-
-engine::Camera* CameraOf(const engine::Canvas* canvas) {
-    if (!canvas || canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) return nullptr;
-    return canvas->worldCamera.get();
 }
 }  // namespace
 
@@ -77,7 +73,7 @@ void ScreenSwitchUpdateSingleRepeat::updateParams() {
     _length = _width + interval;
     engine::Vector2 left;
     const auto* self = engine::RectTransform::From(transform());
-    if (self && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(self, {0, 0}, CameraOf(canvas.get()), left)) {
+    if (self && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(self, {0, 0}, CanvasCamera(canvas.get()), left)) {
         const engine::RectTransform* element = repeatTrans.get();
         _initialPos.x = left.x - _width * (element ? element->pivot().y : 0.5f);
     }
