@@ -25,12 +25,6 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
     return out;
 }
 
-std::vector<uint8_t> ReadBundle(const std::string& filePath) {
-    std::vector<uint8_t> bytes;
-    if (!engine::ReadWholeFile(filePath, bytes)) throw PackedLuaError("cannot read packed Lua bundle " + filePath);
-    return bytes;
-}
-
 int32_t EntryInt(const rapidjson::Value& e, const char* name, size_t index) {
     auto it = e.FindMember(name);
     if (it == e.MemberEnd() || !it->value.IsInt())
@@ -41,9 +35,22 @@ int32_t EntryInt(const rapidjson::Value& e, const char* name, size_t index) {
 
 }  // namespace
 
-PackedLuaLoader::PackedLuaLoader(const std::string& filePath) : PackedLuaLoader(ReadBundle(filePath)) {}
+PackedLuaLoader::PackedLuaLoader(const std::string& filePath) {
+    // Mapped, the bytes are the file's cached pages: no fresh memory, no copy. A file
+    // that can't be mapped is read instead.
+    if (_mappedFile.Open(filePath)) {
+        _fileData = _mappedFile.bytes();
+    } else if (engine::ReadWholeFile(filePath, _ownBytes)) {
+        _fileData = _ownBytes;
+    } else {
+        throw PackedLuaError("cannot read packed Lua bundle " + filePath);
+    }
+    Setup();
+}
 
-PackedLuaLoader::PackedLuaLoader(std::vector<uint8_t> bytes) : _fileData(std::move(bytes)) { Setup(); }
+PackedLuaLoader::PackedLuaLoader(std::vector<uint8_t> bytes) : _ownBytes(std::move(bytes)), _fileData(_ownBytes) {
+    Setup();
+}
 
 void PackedLuaLoader::Setup() {
     const int64_t fileSize = static_cast<int64_t>(_fileData.size());

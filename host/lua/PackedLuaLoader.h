@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "host/lua/LuaModuleLoader.h"
 #include "host/lua/PackedLuaFormat.h"
+#include "platform/core/MappedFile.h"
 
 namespace Corvina {
 
@@ -32,7 +34,8 @@ public:
 
     static constexpr int32_t HeadSizeLength = PackedLuaFormat::kHeadSizeLength;
 
-    // Reads the whole file, then Setup. Throws PackedLuaError.
+    // Reads the whole file (mapped: the host replaces cached bundles only by rename,
+    // so the bytes stay as read), then Setup. Throws PackedLuaError.
     explicit PackedLuaLoader(const std::string& filePath);
     // Takes the bundle's bytes, then Setup. Throws PackedLuaError.
     explicit PackedLuaLoader(std::vector<uint8_t> bytes);
@@ -57,7 +60,9 @@ private:
 
     int32_t _headDataLength = 0;                                // L: bytes of the index stream
     std::unordered_map<std::string, LuaFileInfo> _luaInfoDict;  // by path
-    std::vector<uint8_t> _fileData;                             // the whole bundle
+    engine::MappedFile _mappedFile;                             // the bundle file, when read from one
+    std::vector<uint8_t> _ownBytes;                             // the bundle, when given as bytes
+    std::span<const uint8_t> _fileData;                         // the whole bundle: one of the two
 };
 
 }  // namespace Corvina

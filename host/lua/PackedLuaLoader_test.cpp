@@ -4,8 +4,12 @@
 #include "host/lua/PackedLuaLoader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "host/util/LogUtil.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Debug.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/LuaError.h"
@@ -90,6 +94,23 @@ TEST_F(PackedLuaLoaderTest, LoaderOnARealEnvironmentMakesRequireWork) {
         "test", lua::Table());
     EXPECT_EQ(env->Globals().Get<std::string>("result"), "LuaGameEntry,ui/main,Spin,a.b");
     EXPECT_THROW(env->DoChunk("require('ui.main')", "test", lua::Table()), lua::LuaError);
+}
+
+TEST_F(PackedLuaLoaderTest, ABundleReadFromItsFileServesOnWhenTheFileIsReplacedOrRemoved) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("packed-lua-replaced-" + std::to_string(::getpid()) + ".ab")).string();
+    ASSERT_TRUE(engine::WriteFileAtomic(path, SmallBundle(), false));
+    PackedLuaLoader loader(path);
+    // A newer bundle is renamed over the cached one, as the Lua update does, then the
+    // cache is cleared.
+    ASSERT_TRUE(engine::WriteFileAtomic(path, pack::WritePackedLua({{"m.lua", "return 2"}}), false));
+    EXPECT_EQ(Load(loader, "m"), "return 1");
+    std::filesystem::remove(path);
+    EXPECT_EQ(Load(loader, "ui/main"), "return 'main'");
+    // An empty file is read too, and refused like an empty byte array.
+    ASSERT_TRUE(engine::WriteFileAtomic(path, "", false));
+    EXPECT_THROW(PackedLuaLoader{path}, PackedLuaError);
+    std::filesystem::remove(path);
 }
 
 TEST_F(PackedLuaLoaderTest, HeadSizeFieldWithBlanksAnywhereReadsTheSameNumber) {

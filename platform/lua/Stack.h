@@ -591,11 +591,15 @@ void Table::Set(int index, const T& value) const {
 
 inline void PushName(lua_State* L, EnvCore& core, const char* name) {
     // Names are mostly string literals, so the address picks the slot; the text is
-    // compared too, since a caller's buffer may be reused for another name.
+    // compared too, since a caller's buffer may be reused for another name. For a
+    // literal the length is a constant and the comparison a few loads.
     const auto bits = reinterpret_cast<uintptr_t>(name);
     EnvCore::InternedName& slot = core.names[((bits >> 3) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (slot.key == name && std::strcmp(slot.text.c_str(), name) == 0) lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
-    else PushNewName(L, slot, name);
+    const size_t length = std::char_traits<char>::length(name);
+    if (slot.key == name && slot.text.size() == length && std::memcmp(slot.text.data(), name, length) == 0)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
+    else
+        PushNewName(L, slot, name);
 }
 
 template <class... A>
