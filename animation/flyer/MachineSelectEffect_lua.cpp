@@ -1,6 +1,6 @@
 #include "animation/flyer/MachineSelectEffect.h"
 #include "animation/flyer/RegisterLua.h"
-#include "platform/events/PointerEventData.h"
+#include "platform/events/EventsLua.h"
 #include "platform/lua/Registry.h"
 
 namespace Corvina {
@@ -12,10 +12,7 @@ void ExposeMachineSelectEffect(lua::Registry& r) {
         .Field("luaTable", &M::luaTable)
         .Method("SetMachineName", &M::SetMachineName)
         .Method("Reset", &M::Reset)
-        .Method("OnPointerEnter", [](M& m, engine::events::PointerEventData* d) {
-            engine::events::PointerEventData fallback;
-            m.OnPointerEnter(d ? *d : fallback);
-        });
+        .Method("OnPointerEnter", engine::events::ScriptEventCall(&M::OnPointerEnter));
 }
 
 }  // namespace Corvina

@@ -4,18 +4,11 @@
 #include "platform/canvas/Selectable.h"
 #include "platform/canvas/SelectableLua.h"
 #include "platform/canvas/UIEvent_lua.h"
-#include "platform/events/PointerEventData.h"
+#include "platform/events/EventsLua.h"
 #include "platform/lua/Registry.h"
 #include "platform/render/ObjectRef.h"
 
 namespace engine {
-
-namespace {
-// A pointer event from a script, or a plain left-button one when it passed none.
-events::PointerEventData& Pointer(events::PointerEventData* given, events::PointerEventData& fallback) {
-    return given ? *given : fallback;
-}
-}  // namespace
 
 void ExposeSelectable(lua::Registry& r) {
     using namespace ui;
@@ -68,12 +61,6 @@ void ExposeSelectable(lua::Registry& r) {
     r.Enum<S::Transition>("Engine.UI.Selectable.Transition", {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}, {"Animation", 3}});
     r.Enum<S::SelectionState>("Engine.UI.Selectable.SelectionState",
                               {{"Normal", 0}, {"Highlighted", 1}, {"Pressed", 2}, {"Selected", 3}, {"Disabled", 4}});
-    auto pointerOp = [](void (S::*op)(events::PointerEventData&)) {
-        return [op](S& s, events::PointerEventData* d) {
-            events::PointerEventData fallback;
-            (s.*op)(Pointer(d, fallback));
-        };
-    };
     r.Class<S, Behaviour>("Engine.UI.Selectable")
         .Property("interactable", &S::interactable, &S::set_interactable)
         .Property("targetGraphic", &S::targetGraphic, &S::set_targetGraphic)
@@ -93,23 +80,17 @@ void ExposeSelectable(lua::Registry& r) {
         .Method("IsPressed", &S::IsPressed)
         .Method("IsHighlighted", &S::IsHighlighted)
         .Method("Select", &S::Select)
-        .Method("OnPointerDown", pointerOp(&S::OnPointerDown))
-        .Method("OnPointerUp", pointerOp(&S::OnPointerUp))
-        .Method("OnPointerEnter", pointerOp(&S::OnPointerEnter))
-        .Method("OnPointerExit", pointerOp(&S::OnPointerExit));
+        .Method("OnPointerDown", events::ScriptEventCall(&S::OnPointerDown))
+        .Method("OnPointerUp", events::ScriptEventCall(&S::OnPointerUp))
+        .Method("OnPointerEnter", events::ScriptEventCall(&S::OnPointerEnter))
+        .Method("OnPointerExit", events::ScriptEventCall(&S::OnPointerExit));
     r.Class<GraphicRaycaster, events::BaseRaycaster>("Engine.UI.GraphicRaycaster")
         .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
         .Field("m_IgnoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
     r.Class<Button, Selectable>("Engine.UI.Button")
         .Property("onClick", [](Button& b) { return b.onClick(); })
-        .Method("OnPointerClick", [](Button& b, events::PointerEventData* d) {
-            events::PointerEventData fallback;
-            b.OnPointerClick(Pointer(d, fallback));
-        })
-        .Method("OnSubmit", [](Button& b, events::BaseEventData* d) {
-            events::BaseEventData fallback;
-            b.OnSubmit(d ? *d : fallback);
-        });
+        .Method("OnPointerClick", events::ScriptEventCall(&Button::OnPointerClick))
+        .Method("OnSubmit", events::ScriptEventCall(&Button::OnSubmit));
     ExposeEvent<Button::ButtonClickedEvent>(r, "Engine.UI.Button.ButtonClickedEvent");
     r.Class<Button::ButtonClickedEvent>("Engine.UI.Button.ButtonClickedEvent")
         .Method("Invoke", [](Button::ButtonClickedEvent& e) { e.Invoke(); });

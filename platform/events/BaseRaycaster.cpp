@@ -1,14 +1,13 @@
 #include "platform/events/BaseRaycaster.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
+#include "platform/events/EnabledList.h"
 
 namespace engine::events {
 
 namespace {
-std::vector<Handle<BaseRaycaster>>& Enabled() {
-    static std::vector<Handle<BaseRaycaster>> list;
+EnabledList<BaseRaycaster>& Enabled() {
+    static EnabledList<BaseRaycaster> list;
     return list;
 }
 }  // namespace
@@ -22,23 +21,10 @@ BaseRaycaster* BaseRaycaster::rootRaycaster() const {
     return root;
 }
 
-std::vector<BaseRaycaster*> BaseRaycaster::allRaycasters() {
-    auto& list = Enabled();
-    std::erase_if(list, [](const Handle<BaseRaycaster>& h) { return !h; });
-    std::vector<BaseRaycaster*> out;
-    for (auto& h : list)
-        if (h->isActiveAndEnabled()) out.push_back(h.get());
-    return out;
-}
+std::vector<BaseRaycaster*> BaseRaycaster::allRaycasters() { return Enabled().Live(); }
 
-void BaseRaycaster::OnEnable() {
-    auto& list = Enabled();
-    std::erase_if(list, [this](const Handle<BaseRaycaster>& h) { return !h || h.get() == this; });
-    list.emplace_back(this);
-}
+void BaseRaycaster::OnEnable() { Enabled().Add(this); }
 
-void BaseRaycaster::OnDisable() {
-    std::erase_if(Enabled(), [this](const Handle<BaseRaycaster>& h) { return !h || h.get() == this; });
-}
+void BaseRaycaster::OnDisable() { Enabled().Remove(this); }
 
 }  // namespace engine::events

@@ -4,8 +4,10 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/events/BaseRaycaster.h"
+#include "platform/events/EnabledList.h"
 #include "platform/events/EventHandlers.h"
 #include "platform/events/ExecuteEvents.h"
 #include "platform/render/Camera.h"
@@ -13,8 +15,8 @@
 namespace engine::events {
 
 namespace {
-std::vector<Handle<EventSystem>>& Enabled() {
-    static std::vector<Handle<EventSystem>> list;
+EnabledList<EventSystem>& Enabled() {
+    static EnabledList<EventSystem> list;
     return list;
 }
 
@@ -51,22 +53,13 @@ void Forget(std::vector<Handle<GameObject>>& list, GameObject* go) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    auto& list = Enabled();
-    std::erase_if(list, [](const Handle<EventSystem>& h) { return !h; });
-    for (auto& h : list)
-        if (h->isActiveAndEnabled()) return h.get();
-    return nullptr;
+    const auto live = Enabled().Live();
+    return live.empty() ? nullptr : live.front();
 }
 
-void EventSystem::OnEnable() {
-    auto& list = Enabled();
-    std::erase_if(list, [this](const Handle<EventSystem>& h) { return !h || h.get() == this; });
-    list.emplace_back(this);
-}
+void EventSystem::OnEnable() { Enabled().Add(this); }
 
-void EventSystem::OnDisable() {
-    std::erase_if(Enabled(), [this](const Handle<EventSystem>& h) { return !h || h.get() == this; });
-}
+void EventSystem::OnDisable() { Enabled().Remove(this); }
 
 void EventSystem::Update() { ProcessInput(); }
 
@@ -121,9 +114,22 @@ void EventSystem::InjectPointerMove(int pointerId, Vector2 position) { queue_.pu
 void EventSystem::InjectPointerUp(int pointerId, Vector2 position) { queue_.push_back({Action::Up, pointerId, position}); }
 void EventSystem::InjectSubmit() { queue_.push_back({Action::Submit, 0, {}}); }
 
+void EventSystem::ReadMouse(std::vector<Queued>& into) {
+    const Vector2 at = Input::mousePosition();
+    if (at != seenMouse_) into.push_back({Action::Move, PointerEventData::kMouseLeftId, at});
+    seenMouse_ = at;
+    for (int b = 0; b < 3; ++b) {
+        const bool held = Input::GetMouseButton(b);
+        if (held != seenButtons_[b]) into.push_back({held ? Action::Down : Action::Up, PointerEventData::kMouseLeftId - b, at});
+        seenButtons_[b] = held;
+    }
+}
+
 void EventSystem::ProcessInput() {
     std::vector<Queued> queue;
-    queue.swap(queue_);
+    ReadMouse(queue);
+    queue.insert(queue.end(), queue_.begin(), queue_.end());
+    queue_.clear();
     Handle<EventSystem> self(this);
     for (const Queued& q : queue) {
         if (!self) return;

@@ -12,9 +12,10 @@
 namespace engine::events {
 
 // Turns pointer input into events on the objects under the pointers, and keeps
-// the selected object. Input is injected (by the executable's input, or by tests)
-// and queued; each Update applies the queue in order, so a press and a release in
-// one frame still make a click. Per pointer, in order: enter and exit as the
+// the selected object. Input comes from the engine's mouse state (Input: what
+// changed since the last frame) and from injected calls (tests, the executable),
+// queued; each Update applies the mouse changes, then the queue in order, so a
+// press and a release in one frame still make a click. Per pointer, in order: enter and exit as the
 // pointer moves over objects; pointer down on the nearest receiver up the
 // hierarchy; drags once the pointer moved pixelDragThreshold pixels from the
 // press; pointer up on the pressed object; a click when released over the object
@@ -52,7 +53,7 @@ public:
     void InjectPointerUp(int pointerId, Vector2 position);
     // A submit (the enter key) to the selected object.
     void InjectSubmit();
-    // Applies the queued input now.
+    // Applies the mouse changes and the queued input now.
     void ProcessInput();
 
     void OnEnable() override;
@@ -76,7 +77,12 @@ private:
     void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& d);
     static bool Hovers(int pointerId) { return pointerId >= PointerEventData::kMouseLeftId; }
 
+    // Queues what changed in the engine's mouse state since the last look.
+    void ReadMouse(std::vector<Queued>& into);
+
     std::vector<Queued> queue_;
+    Vector2 seenMouse_{0, 0};
+    bool seenButtons_[3] = {};
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;
     Handle<GameObject> selected_;
     bool selecting_ = false;

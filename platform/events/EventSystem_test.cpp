@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/TestEngine.h"
 #include "platform/events/BaseRaycaster.h"
 #include "platform/events/EventHandlers.h"
@@ -190,6 +191,24 @@ TEST_F(EventSystemTest, DisabledOrDestroyedReceiversGetNothing) {
     engine.Frames(1);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(EventSystem::current(), es);
+}
+
+TEST_F(EventSystemTest, TheEnginesMouseStateDrivesTheMousePointers) {
+    Input::SetMousePosition({10, 10});
+    engine.Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"left:enter", "panel:enter"}));
+    Input::SetMouseButton(0, true);
+    engine.Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"left:down"}));
+    engine.Frames(1);  // still held: nothing new
+    EXPECT_TRUE(Take().empty());
+    Input::SetMouseButton(0, false);
+    engine.Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"left:up", "left:click"}));
+    Input::SetMouseButton(1, true);  // the right button presses its own pointer
+    engine.Frames(1);
+    EXPECT_EQ(es->GetPointerData(PointerEventData::kMouseRightId)->pointerPress(), left);
+    Input::Reset();
 }
 
 }  // namespace
