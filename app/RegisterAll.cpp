@@ -23,7 +23,9 @@
 #include "pinball/recorder/RegisterLua.h"
 #include "pinball/store/RegisterLua.h"
 #include "platform/render/RegisterLua.h"
+#include "platform/sdftext/RegisterLua.h"
 #include "platform/skeleton/RegisterLua.h"
+#include "platform/text/RegisterLua.h"
 #include "services/ads/RegisterLua.h"
 #include "services/analytics/RegisterLua.h"
 #include "services/attribution/RegisterLua.h"
@@ -45,6 +47,7 @@
 #include "ui/particles/RegisterLua.h"
 #include "ui/registrycheck/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
+#include "ui/text/RegisterLua.h"
 
 void RegisterAllLua() {
     static bool done = false;
@@ -56,11 +59,14 @@ void RegisterAllLua() {
     engine::tween::RegisterMotionLua(r);
     engine::RegisterRenderLua(r);
     engine::events::RegisterEventsLua(r);
+    engine::RegisterTextLua(r);
     engine::RegisterCanvasLua(r);
+    engine::sdftext::RegisterSdfTextLua(r);
     engine::ui::extensions::RegisterUiExtensionsLua(r);
     Corvina::RegisterUiGraphicsLua(r);
     Corvina::RegisterUiEffectsLua(r);
     Corvina::RegisterUiLayoutLua(r);
+    Corvina::RegisterUiTextLua(r);
     engine::RegisterPhysics2DLua(r);
     engine::skeleton::RegisterSkeletonLua(r);
     engine::RegisterParticlesLua(r);

@@ -25,6 +25,8 @@
 #include "platform/render/SpriteAtlasManager.h"
 #include "platform/render/Texture2D.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
+#include "platform/sdftext/SdfFontAsset.h"
+#include "platform/text/Font.h"
 #include "platform/core/JsonParse.h"
 
 namespace Corvina {
@@ -245,6 +247,22 @@ std::shared_ptr<engine::Object> BuildSpriteAtlas(const Value& d, const std::stri
     return atlas;
 }
 
+std::shared_ptr<engine::Object> BuildSdfFont(const Value& d, const std::string& name, const AssetResolver& resolve) {
+    const std::string fontPath = RequiredString(d, "font");
+    auto font = std::dynamic_pointer_cast<engine::Font>(resolve ? resolve(fontPath, engine::AssetType::Font) : nullptr);
+    if (!font) throw BuildError("font " + fontPath + " does not load");
+    std::shared_ptr<engine::Material> material;
+    if (auto m = OptionalString(d, "material")) {
+        material = std::dynamic_pointer_cast<engine::Material>(resolve ? resolve(*m, engine::AssetType::Material) : nullptr);
+        if (!material) throw BuildError("material " + *m + " does not load");
+    }
+    const int size = OptionalInt(d, "pointSize").value_or(48);
+    if (size < engine::Font::kMinSize || size > engine::Font::kMaxSize) throw BuildError("\"pointSize\" is out of range");
+    auto asset = engine::sdftext::SdfFontAsset::Create(std::move(font), size, std::move(material));
+    asset->name = name;
+    return asset;
+}
+
 std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string& name, const AssetResolver& resolve) {
     auto m = std::make_shared<engine::Material>(ShaderNamed(RequiredString(d, "shader"), std::nullopt));
     m->name = name;
@@ -331,6 +349,13 @@ std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a,
     if (a.assetType() == engine::AssetType::SkeletonData) return BuildSkeletonData(a, resolve);
     if (a.assetType() == engine::AssetType::AnimationClip || a.assetType() == engine::AssetType::AnimatorController)
         return BuildAnimationAsset(a, resolve);
+    if (a.assetType() == engine::AssetType::Font) {
+        std::string error;
+        auto bytes = a.json();
+        auto font = engine::Font::FromMemory(a.name, std::vector<uint8_t>(bytes.begin(), bytes.end()), &error);
+        if (!font) throw BuildError(error);
+        return font;
+    }
     rapidjson::Document d;
     const std::string jsonError = engine::ParseJson(a.json(), d);
     if (!jsonError.empty() || !d.IsObject()) throw BuildError("description is not a JSON object");
@@ -340,6 +365,7 @@ std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a,
         case engine::AssetType::Material: return BuildMaterial(d, a.name, resolve);
         case engine::AssetType::ComputeShader: return BuildComputeShader(d, a.name);
         case engine::AssetType::SpriteAtlas: return BuildSpriteAtlas(d, a.name, resolve);
+        case engine::AssetType::SdfFont: return BuildSdfFont(d, a.name, resolve);
         default: throw std::logic_error("no live form for this asset type");
     }
 }
@@ -378,6 +404,8 @@ bool HasLiveForm(const engine::Object& stored) {
         case engine::AssetType::ComputeShader:
         case engine::AssetType::SpriteAtlas:
         case engine::AssetType::Prefab:
+        case engine::AssetType::Font:
+        case engine::AssetType::SdfFont:
         case engine::AssetType::AnimationClip:
         case engine::AssetType::AnimatorController:
         case engine::AssetType::SkeletonData: return true;
@@ -394,6 +422,8 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls) {
     if (cls == &lua::ClassOf<engine::SpriteAtlas>()) return AssetType::SpriteAtlas;
     if (cls == &lua::ClassOf<engine::Shader>()) return AssetType::Shader;
     if (cls == &lua::ClassOf<engine::Material>()) return AssetType::Material;
+    if (cls == &lua::ClassOf<engine::Font>()) return AssetType::Font;
+    if (cls == &lua::ClassOf<engine::sdftext::SdfFontAsset>()) return AssetType::SdfFont;
     if (cls == &lua::ClassOf<engine::AnimationClip>()) return AssetType::AnimationClip;
     if (cls == &lua::ClassOf<engine::RuntimeAnimatorController>()) return AssetType::AnimatorController;
     if (cls == &lua::ClassOf<engine::skeleton::SkeletonDataAsset>()) return AssetType::SkeletonData;
@@ -421,7 +451,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::AnimatorController:
         case engine::AssetType::ComputeShader:
         case engine::AssetType::SpriteAtlas:
-        case engine::AssetType::SkeletonData: {
+        case engine::AssetType::SkeletonData:
+        case engine::AssetType::SdfFont: {
             rapidjson::Document d;
             const std::string jsonError = engine::ParseJson(bytes, d);
             if (!jsonError.empty() || !d.IsObject()) {
@@ -430,6 +461,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
             }
             return std::make_shared<engine::DescribedAsset>(type, assetPath, std::move(bytes));
         }
+        case engine::AssetType::Font:
+            return std::make_shared<engine::DescribedAsset>(type, assetPath, std::move(bytes));
         case engine::AssetType::Manifest: {
             std::string why;
             auto m = engine::AssetBundleManifest::Parse(assetPath, bytes, &why);

@@ -21,6 +21,7 @@ class Sprite;
 class Shader;
 class Material;
 class AssetBundleManifest;
+class Font;
 class ComputeShader;
 }  // namespace engine
 
@@ -40,6 +41,7 @@ constexpr engine::AssetType AssetTypeOf() {
     else if constexpr (std::is_same_v<T, engine::Material>) return AssetType::Material;
     else if constexpr (std::is_same_v<T, engine::AssetBundleManifest>) return AssetType::Manifest;
     else if constexpr (std::is_same_v<T, engine::ComputeShader>) return AssetType::ComputeShader;
+    else if constexpr (std::is_same_v<T, engine::Font>) return AssetType::Font;
     else return AssetType::Any;
 }
 

@@ -30,7 +30,8 @@ DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
         case AssetType::AnimatorController:
         case AssetType::ComputeShader:
         case AssetType::SpriteAtlas:
-        case AssetType::SkeletonData: {
+        case AssetType::SkeletonData:
+        case AssetType::SdfFont: {
             rapidjson::Document doc;
             const std::string jsonError = engine::ParseJson(d.bytes, doc);
             if (!jsonError.empty() || !doc.IsObject()) d.error = "description is not a JSON object";

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 12> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 14> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -20,6 +20,8 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 12> kNames{{
     {AssetType::ComputeShader, "computeshader"},
     {AssetType::SpriteAtlas, "spriteatlas"},
     {AssetType::SkeletonData, "skeletondata"},
+    {AssetType::Font, "font"},
+    {AssetType::SdfFont, "sdffont"},
 }};
 }  // namespace
 
@@ -53,9 +55,11 @@ AssetType AssetTypeFromPath(std::string_view path) {
     if (ext == ".compute") return AssetType::ComputeShader;
     if (ext == ".spriteatlas") return AssetType::SpriteAtlas;
     if (ext == ".skel") return AssetType::SkeletonData;
+    if (ext == ".ttf" || ext == ".otf") return AssetType::Font;
+    if (ext == ".sdffont") return AssetType::SdfFont;
     return AssetType::Text;
 }
 
-bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 12; }
+bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 14; }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ enum class AssetType : uint8_t {
     ComputeShader = 10,      // JSON description
     SpriteAtlas = 11,        // JSON description (DescribedAsset)
     SkeletonData = 12,       // JSON description (docs/skeleton.md)
+    Font = 13,               // a TrueType or OpenType file, raw (DescribedAsset holding the bytes)
+    SdfFont = 14,            // JSON description of a distance-field font (docs/fonts.md)
 };
 
 // The name used in pack descriptions and docs ("text", "texture", ...).
@@ -28,7 +30,8 @@ std::string_view AssetTypeName(AssetType t);
 std::optional<AssetType> AssetTypeFromName(std::string_view name);
 // The type an asset file gets from its extension (case ignored): ".png" texture,
 // ".sprite", ".shader", ".mat", ".prefab", ".anim", ".controller", ".compute",
-// ".spriteatlas", ".skel" their described kinds, anything else text.
+// ".spriteatlas", ".skel" their described kinds, ".ttf" and ".otf" fonts, ".sdffont"
+// distance-field fonts, anything else text.
 AssetType AssetTypeFromPath(std::string_view path);
 // True for the values a bundle file may hold.
 bool IsStoredAssetType(uint8_t v);

@@ -183,7 +183,7 @@ TEST_F(GraphicTest, RegistryTracksEnabledGraphicsPerCanvas) {
     EXPECT_TRUE(GraphicRegistry::instance().raycastableGraphics().empty());
 }
 
-TEST_F(GraphicTest, InactiveGraphicsAreNotRebuiltAndTextDrawsNothing) {
+TEST_F(GraphicTest, InactiveGraphicsAreNotRebuilt) {
     auto* t = Make<Text>();
     t->set_text("Loading");
     t->gameObject()->SetActive(false);
@@ -193,7 +193,7 @@ TEST_F(GraphicTest, InactiveGraphicsAreNotRebuiltAndTextDrawsNothing) {
     engine.Frames(1);
     EXPECT_EQ(t->text(), "Loading 50%");
     EXPECT_EQ(t->canvasRenderer()->meshUpdateCount(), 1);
-    EXPECT_EQ(t->canvasRenderer()->mesh().vertexCount(), 0);
+    EXPECT_EQ(t->canvasRenderer()->mesh().vertexCount(), 4 * 11) << "one quad per character of the new text";
 }
 
 TEST_F(GraphicTest, AGraphicQueuedUnqueuedAndQueuedAgainRebuildsOnceAndAnUnqueuedOneNotAtAll) {

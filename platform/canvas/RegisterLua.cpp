@@ -118,8 +118,21 @@ void RegisterCanvasLua(lua::Registry& r) {
     r.Class<Text, MaskableGraphic>("Engine.UI.Text")
         .Property("text", [](Text& t) { return t.text(); }, [](Text& t, std::string s) { t.set_text(std::move(s)); })
         .Property("fontSize", &Text::fontSize, &Text::set_fontSize)
+        .Property("font", [](Text& t) { return t.font().get(); }, [](Text& t, Font* f) { t.set_font(SharedFrom(f)); })
+        .Property("alignment", &Text::alignment, &Text::set_alignment)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::set_lineSpacing)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::set_horizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::set_verticalOverflow)
+        .Property("supportRichText", &Text::supportRichText, &Text::set_supportRichText)
+        // The serialized fields, as prefabs name them.
         .Property("m_Text", [](Text& t) { return t.text(); }, [](Text& t, std::string s) { t.set_text(std::move(s)); })
-        .Property("m_FontSize", &Text::fontSize, &Text::set_fontSize);
+        .Property("m_FontSize", &Text::fontSize, &Text::set_fontSize)
+        .Property("m_Font", [](Text& t) { return t.font().get(); }, [](Text& t, Font* f) { t.set_font(SharedFrom(f)); })
+        .Property("m_Alignment", &Text::alignment, &Text::set_alignment)
+        .Property("m_LineSpacing", &Text::lineSpacing, &Text::set_lineSpacing)
+        .Property("m_HorizontalOverflow", &Text::horizontalOverflow, &Text::set_horizontalOverflow)
+        .Property("m_VerticalOverflow", &Text::verticalOverflow, &Text::set_verticalOverflow)
+        .Property("m_RichText", &Text::supportRichText, &Text::set_supportRichText);
 
     ExposeSelectable(r);
     r.Class<Slider, Selectable>("Engine.UI.Slider")

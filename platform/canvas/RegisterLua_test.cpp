@@ -18,6 +18,7 @@
 #include "platform/render/RegisterLua.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
+#include "platform/text/RegisterLua.h"
 
 namespace engine {
 namespace {
@@ -38,6 +39,7 @@ struct CanvasLuaTest : ::testing::Test {
             lua::RegisterEngineLua(lua::Registry::Get());
             RegisterRenderLua(lua::Registry::Get());
             events::RegisterEventsLua(lua::Registry::Get());
+            RegisterTextLua(lua::Registry::Get());
             RegisterCanvasLua(lua::Registry::Get());
         }
         GameObject* root = GameObject::Create("Canvas");
@@ -59,6 +61,9 @@ TEST_F(CanvasLuaTest, ScriptsDriveTextSliderButtonAndRectTransform) {
         local label = Engine.GameObject.Find("label"):GetComponent(Engine.UI.Text)
         label.text = "Checking version"
         label.fontSize = 30
+        label.alignment = Engine.TextAnchor.MiddleRight
+        label.horizontalOverflow = Engine.HorizontalWrapMode.Overflow
+        label.lineSpacing = 1.5
         local rt = label.rectTransform
         rt.sizeDelta = Engine.Vector2.New(300, 40)
         rt.anchoredPosition = Engine.Vector2.New(5, 6)
@@ -77,6 +82,9 @@ TEST_F(CanvasLuaTest, ScriptsDriveTextSliderButtonAndRectTransform) {
     )");
     EXPECT_EQ(text->text(), "Checking version");
     EXPECT_EQ(text->fontSize(), 30);
+    EXPECT_EQ(text->alignment(), TextAnchor::MiddleRight);
+    EXPECT_EQ(text->horizontalOverflow(), HorizontalWrapMode::Overflow);
+    EXPECT_EQ(text->lineSpacing(), 1.5f);
     EXPECT_EQ(Global<double>("width"), 300);
     EXPECT_EQ(Global<double>("height"), 40);
     EXPECT_EQ(Global<double>("x"), 5);

@@ -24,6 +24,8 @@ const char* kBundles = R"({
     "bundles": [{"name": "lobby", "assets": [
       {"path": "Assets/UI/Lobby/logo.png", "file": "logo.png"},
       {"path": "Assets/UI/Lobby/logo.sprite", "json": {"texture": "Assets/UI/Lobby/logo.png", "border": [1, 0, 1, 0]}},
+      {"path": "Assets/UI/Fonts/DejaVuSans.ttf", "file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"path": "Assets/UI/Fonts/Coins.sdffont", "json": {"font": "Assets/UI/Fonts/DejaVuSans.ttf", "pointSize": 40}},
       {"path": "Assets/UI/Lobby/panel.prefab", "file": "panel.prefab"}]}]}]
 })";
 
@@ -37,7 +39,14 @@ const char* kPanel = R"({
         "m_Sprite": {"asset": "Assets/UI/Lobby/logo.sprite"}, "m_Color": [1, 0.5, 0.25, 1],
         "m_Type": "Sliced", "m_PreserveAspect": true, "m_RaycastTarget": false}}]},
     {"name": "Title", "active": false, "rectTransform": {"sizeDelta": [200, 30]},
-     "components": [{"type": "Engine.UI.Text", "fields": {"m_Text": "Welcome!", "m_FontSize": 22}}]},
+     "components": [{"type": "Engine.UI.Text", "fields": {"m_Text": "Welcome!", "m_FontSize": 22,
+        "m_Font": {"asset": "Assets/UI/Fonts/DejaVuSans.ttf"}, "m_Alignment": "MiddleCenter",
+        "m_HorizontalOverflow": "Overflow", "m_LineSpacing": 1.25}},
+        {"type": "UITextSpacer", "fields": {"textSpacing": 4, "horizontalWrapMode": "Wrap"}}]},
+    {"name": "Coins", "rectTransform": {"sizeDelta": [200, 40]},
+     "components": [{"type": "StyledTextB", "fields": {"m_fontAsset": {"asset": "Assets/UI/Fonts/Coins.sdffont"},
+        "m_text": "1,000", "m_fontSize": 30, "m_outlineEnabled": true, "m_outlineThickness": 0.125,
+        "m_underlayType": "Inner", "m_faceClr": [1, 0.5, 0, 1]}}]},
     {"name": "Play", "rectTransform": {},
      "components": [{"type": "Engine.UI.Button", "fields": {"m_TargetGraphic": {"ref": "logo"}, "m_Interactable": false}}]}
   ]
@@ -101,6 +110,12 @@ TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
         titleActive = title.gameObject.activeSelf
         local text = title:GetComponent(Engine.UI.Text)
         titleText, titleSize = text.m_Text, text.m_FontSize
+        fontFamily, alignment, overflow, spacing = text.m_Font.familyName, text.alignment, text.horizontalOverflow, text.lineSpacing
+        local spacer = title:GetComponent(UITextSpacer)
+        letterSpacing, spacerWrap = spacer.TextSpacing, spacer.horizontalOverflow
+        local coins = rt:Find("Coins"):GetComponent(StyledTextB)
+        coinsText, coinsFont, underlay = coins.text, coins.font.samplingPointSize, coins.m_underlayType
+        outline = coins.m_outlineParam.y
         local button = rt:Find("Play"):GetComponent(Engine.UI.Button)
         targetIsLogo = button.m_TargetGraphic == image
         interactable = button.m_Interactable
@@ -120,6 +135,16 @@ TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
     EXPECT_FALSE(g.Get<bool>("titleActive"));
     EXPECT_EQ(g.Get<std::string>("titleText"), "Welcome!");
     EXPECT_EQ(g.Get<int>("titleSize"), 22);
+    EXPECT_EQ(g.Get<std::string>("fontFamily"), "DejaVu Sans") << "the font asset reached the text";
+    EXPECT_EQ(g.Get<int>("alignment"), 4);
+    EXPECT_EQ(g.Get<int>("overflow"), 1);
+    EXPECT_EQ(g.Get<double>("spacing"), 1.25);
+    EXPECT_EQ(g.Get<double>("letterSpacing"), 4);
+    EXPECT_EQ(g.Get<int>("spacerWrap"), 0);
+    EXPECT_EQ(g.Get<std::string>("coinsText"), "1,000");
+    EXPECT_EQ(g.Get<int>("coinsFont"), 40) << "the distance-field font asset reached the styled text";
+    EXPECT_EQ(g.Get<int>("underlay"), 2);
+    EXPECT_EQ(g.Get<double>("outline"), 0.125) << "styles are packed from the prefab's fields";
     EXPECT_TRUE(g.Get<bool>("targetIsLogo"));
     EXPECT_FALSE(g.Get<bool>("interactable"));
     env->Dispose();
