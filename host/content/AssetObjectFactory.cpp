@@ -10,6 +10,7 @@
 #include "host/util/LogUtil.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/DescribedAsset.h"
+#include "platform/assets/MeshDescription.h"
 #include "platform/assets/PrefabAsset.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/TextureAsset.h"
@@ -19,6 +20,7 @@
 #include "platform/motion/AnimationClip.h"
 #include "platform/motion/RuntimeAnimatorController.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteAtlas.h"
@@ -294,6 +296,20 @@ std::shared_ptr<engine::Object> BuildMaterial(const Value& d, const std::string&
     return m;
 }
 
+std::shared_ptr<engine::Object> BuildMesh(const engine::DescribedAsset& a) {
+    std::string why;
+    auto d = engine::MeshDescription::Parse(a.json(), &why);
+    if (!d) throw BuildError(why);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = a.name;
+    mesh->vertices = std::move(d->vertices);
+    mesh->normals = std::move(d->normals);
+    for (const engine::Vector2& uv : d->uv) mesh->uvs[0].emplace_back(uv.x, uv.y, 0.0f, 0.0f);
+    mesh->SetSubMeshes(d->subMeshes);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 std::shared_ptr<engine::Object> BuildPrefab(const engine::DescribedAsset& a, const AssetResolver& resolve) {
     // A prefab naming itself, directly or through others, would load forever.
     thread_local std::vector<std::string> compiling;
@@ -356,6 +372,7 @@ std::shared_ptr<engine::Object> FromDescription(const engine::DescribedAsset& a,
         if (!font) throw BuildError(error);
         return font;
     }
+    if (a.assetType() == engine::AssetType::Mesh) return BuildMesh(a);
     rapidjson::Document d;
     const std::string jsonError = engine::ParseJson(a.json(), d);
     if (!jsonError.empty() || !d.IsObject()) throw BuildError("description is not a JSON object");
@@ -408,7 +425,8 @@ bool HasLiveForm(const engine::Object& stored) {
         case engine::AssetType::SdfFont:
         case engine::AssetType::AnimationClip:
         case engine::AssetType::AnimatorController:
-        case engine::AssetType::SkeletonData: return true;
+        case engine::AssetType::SkeletonData:
+        case engine::AssetType::Mesh: return true;
         default: return false;
     }
 }
@@ -427,6 +445,7 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls) {
     if (cls == &lua::ClassOf<engine::AnimationClip>()) return AssetType::AnimationClip;
     if (cls == &lua::ClassOf<engine::RuntimeAnimatorController>()) return AssetType::AnimatorController;
     if (cls == &lua::ClassOf<engine::skeleton::SkeletonDataAsset>()) return AssetType::SkeletonData;
+    if (cls == &lua::ClassOf<engine::Mesh>()) return AssetType::Mesh;
     if (cls == &lua::ClassOf<engine::GameObject>() || cls->IsA(&lua::ClassOf<engine::Prefab>())) return AssetType::Prefab;
     if (cls == &lua::ClassOf<engine::Object>()) return AssetType::Any;
     return std::nullopt;
@@ -452,7 +471,8 @@ std::shared_ptr<engine::Object> MakeStoredAsset(const std::string& assetPath, en
         case engine::AssetType::ComputeShader:
         case engine::AssetType::SpriteAtlas:
         case engine::AssetType::SkeletonData:
-        case engine::AssetType::SdfFont: {
+        case engine::AssetType::SdfFont:
+        case engine::AssetType::Mesh: {
             rapidjson::Document d;
             const std::string jsonError = engine::ParseJson(bytes, d);
             if (!jsonError.empty() || !d.IsObject()) {

@@ -5,6 +5,7 @@
 //   prefabs                   PrefabAsset, compiled against the exposed classes with
 //                             the assets it names loaded (docs/prefab.md)
 //   textures                  Texture2D
+//   meshes                    Mesh, from the description of docs/mesh.md
 //   clips, controllers        AnimationClip, RuntimeAnimatorController, the clips a
 //                             controller names loaded through the resolver
 //                             (docs/animation-assets.md)
@@ -58,7 +59,7 @@ std::optional<engine::AssetType> AssetTypeForClass(const lua::ClassInfo* cls);
 
 // True when loads hand out another object than stored itself (textures, sprites,
 // shaders, materials, compute shaders, prefabs, animation clips and controllers,
-// sprite atlases, skeletons).
+// sprite atlases, skeletons, meshes).
 bool HasLiveForm(const engine::Object& stored);
 
 // The stored asset a project file's bytes make under that type; null, with an error

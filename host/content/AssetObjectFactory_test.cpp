@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/TestEngine.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteAtlasManager.h"
@@ -48,6 +50,28 @@ TEST_F(AssetObjectFactoryTest, AtlasSpritesBindWhenTheirAtlasLoads) {
     EXPECT_EQ(sprite->texture(), atlasTex.get());
     EXPECT_EQ(sprite->associatedAlphaSplitTexture(), alphaTex.get());
     EXPECT_EQ(sprite->uv()[2], engine::Vector2(0.5f, 0.25f));
+}
+
+TEST_F(AssetObjectFactoryTest, MeshesKeepTheirSubMeshesAndFitTheirBounds) {
+    auto mesh = Build<engine::Mesh>("Assets/Dice/die.mesh", engine::AssetType::Mesh, R"({
+        "vertices": [[-1, 0, 0], [1, 0, 0], [1, 2, 0], [-1, 2, 0.5]],
+        "uv": [[0, 0], [1, 0], [1, 1], [0, 1]],
+        "subMeshes": [[0, 1, 2], [2, 3, 0]]})");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->name, "die");
+    EXPECT_EQ(mesh->subMeshCount(), 2);
+    EXPECT_EQ(mesh->triangles, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int>{2, 3, 0}));
+    EXPECT_TRUE(mesh->GetTriangles(2).empty());
+    EXPECT_EQ(mesh->bounds.size, engine::Vector3(2, 2, 0.5f));
+    EXPECT_EQ(mesh->bounds.center, engine::Vector3(0, 1, 0.25f));
+    EXPECT_EQ(mesh->uvs[0][2], engine::Vector4(1, 1, 0, 0));
+    EXPECT_TRUE(mesh->normals.empty());
+    EXPECT_EQ(AssetTypeForClass(&lua::ClassOf<engine::Mesh>()), engine::AssetType::Mesh);
+
+    EXPECT_EQ(Build<engine::Mesh>("Assets/Dice/bad.mesh", engine::AssetType::Mesh,
+                                  R"({"vertices": [[0, 0, 0]], "triangles": [0, 1, 2]})"),
+              nullptr);
 }
 
 TEST_F(AssetObjectFactoryTest, MalformedSpriteAndAtlasDescriptionsBuildNothing) {

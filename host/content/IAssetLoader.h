@@ -23,6 +23,7 @@ class Material;
 class AssetBundleManifest;
 class Font;
 class ComputeShader;
+class Mesh;
 }  // namespace engine
 
 namespace Corvina {
@@ -42,6 +43,7 @@ constexpr engine::AssetType AssetTypeOf() {
     else if constexpr (std::is_same_v<T, engine::AssetBundleManifest>) return AssetType::Manifest;
     else if constexpr (std::is_same_v<T, engine::ComputeShader>) return AssetType::ComputeShader;
     else if constexpr (std::is_same_v<T, engine::Font>) return AssetType::Font;
+    else if constexpr (std::is_same_v<T, engine::Mesh>) return AssetType::Mesh;
     else return AssetType::Any;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/assets/AssetBundleBuilder.h"
+#include "platform/assets/MeshDescription.h"
 #include "platform/assets/PrefabDescription.h"
 
 #include <openssl/evp.h>
@@ -105,6 +106,7 @@ bool ParseAsset(const rapidjson::Value& a, const fs::path& srcDir, bundle::Asset
         return Fail(error, "asset " + out.path + " has no \"file\", \"text\" or \"json\"");
     }
     if (out.type == AssetType::Prefab) return CheckPrefabDescription(out.path, out.bytes, error);
+    if (out.type == AssetType::Mesh) return CheckMeshDescription(out.path, out.bytes, error);
     return true;
 }
 

@@ -31,7 +31,8 @@ DecodedAsset DecodeAsset(const BundleFile& file, const Entry& e) {
         case AssetType::ComputeShader:
         case AssetType::SpriteAtlas:
         case AssetType::SkeletonData:
-        case AssetType::SdfFont: {
+        case AssetType::SdfFont:
+        case AssetType::Mesh: {
             rapidjson::Document doc;
             const std::string jsonError = engine::ParseJson(d.bytes, doc);
             if (!jsonError.empty() || !doc.IsObject()) d.error = "description is not a JSON object";

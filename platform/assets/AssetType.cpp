@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 14> kNames{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 15> kNames{{
     {AssetType::Text, "text"},
     {AssetType::Texture, "texture"},
     {AssetType::Sprite, "sprite"},
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 14> kNames{{
     {AssetType::SkeletonData, "skeletondata"},
     {AssetType::Font, "font"},
     {AssetType::SdfFont, "sdffont"},
+    {AssetType::Mesh, "mesh"},
 }};
 }  // namespace
 
@@ -57,9 +58,10 @@ AssetType AssetTypeFromPath(std::string_view path) {
     if (ext == ".skel") return AssetType::SkeletonData;
     if (ext == ".ttf" || ext == ".otf") return AssetType::Font;
     if (ext == ".sdffont") return AssetType::SdfFont;
+    if (ext == ".mesh") return AssetType::Mesh;
     return AssetType::Text;
 }
 
-bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 14; }
+bool IsStoredAssetType(uint8_t v) { return v >= 1 && v <= 15; }
 
 }  // namespace engine

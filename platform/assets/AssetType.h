@@ -22,6 +22,7 @@ enum class AssetType : uint8_t {
     SkeletonData = 12,       // JSON description (docs/skeleton.md)
     Font = 13,               // a TrueType or OpenType file, raw (DescribedAsset holding the bytes)
     SdfFont = 14,            // JSON description of a distance-field font (docs/fonts.md)
+    Mesh = 15,               // JSON description (docs/mesh.md)
 };
 
 // The name used in pack descriptions and docs ("text", "texture", ...).
@@ -31,7 +32,7 @@ std::optional<AssetType> AssetTypeFromName(std::string_view name);
 // The type an asset file gets from its extension (case ignored): ".png" texture,
 // ".sprite", ".shader", ".mat", ".prefab", ".anim", ".controller", ".compute",
 // ".spriteatlas", ".skel" their described kinds, ".ttf" and ".otf" fonts, ".sdffont"
-// distance-field fonts, anything else text.
+// distance-field fonts, ".mesh" meshes, anything else text.
 AssetType AssetTypeFromPath(std::string_view path);
 // True for the values a bundle file may hold.
 bool IsStoredAssetType(uint8_t v);

@@ -9,6 +9,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Gradient.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
@@ -118,7 +119,7 @@ std::shared_ptr<void> Color32Of(const Value& v) {
 bool HasPrefabValueForm(std::type_index t) {
     return t == typeid(Vector2) || t == typeid(Vector2Int) || t == typeid(Vector3) || t == typeid(Vector4) || t == typeid(Quaternion) ||
            t == typeid(Color) || t == typeid(Color32) || t == typeid(Rect) || t == typeid(AnimationCurve) ||
-           t == typeid(Gradient);
+           t == typeid(Gradient) || t == typeid(Matrix4x4);
 }
 
 std::shared_ptr<void> DecodePrefabValue(std::type_index t, const Value& v) {
@@ -150,6 +151,13 @@ std::shared_ptr<void> DecodePrefabValue(std::type_index t, const Value& v) {
         static const char* form = "[x, y] with 32-bit integers";
         if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt()) throw std::invalid_argument(form);
         return std::make_shared<Vector2Int>(v[0].GetInt(), v[1].GetInt());
+    }
+    if (t == typeid(Matrix4x4)) {
+        auto f = Floats(v, 16, "[m00, m01, m02, m03, m10, ..., m33] (16 numbers, row by row)");
+        auto m = std::make_shared<Matrix4x4>();
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) (*m)(r, c) = f[static_cast<size_t>(r * 4 + c)];
+        return m;
     }
     if (t == typeid(Color32)) return Color32Of(v);
     if (t == typeid(AnimationCurve)) return Curve(v);

@@ -237,6 +237,9 @@ void RegisterEngineLua(Registry& r) {
         .Field("a", &engine::Color32::a);
     // A value when a field holds it by value; curves held by the host are reached in place.
     r.Value<engine::AnimationCurve>("Engine.AnimationCurve")
+        .Static("New", [] { return engine::AnimationCurve(); })
+        .Static("Linear", &engine::AnimationCurve::Linear)
+        .Static("EaseInOut", &engine::AnimationCurve::EaseInOut)
         .Method("Evaluate", &engine::AnimationCurve::Evaluate)
         .Method("AddKey", [](engine::AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
         .Method("RemoveKey", &engine::AnimationCurve::RemoveKey)

@@ -14,6 +14,7 @@
 namespace engine {
 
 void ExposeShaderGlobals(lua::Registry& r);
+void ExposeMesh(lua::Registry& r);
 
 void RegisterRenderLua(lua::Registry& r) {
     ExposeShaderGlobals(r);
@@ -69,6 +70,7 @@ void RegisterRenderLua(lua::Registry& r) {
         .Property("extents", [](Bounds& b) { return b.extents(); })
         .Property("min", [](Bounds& b) { return b.min(); })
         .Property("max", [](Bounds& b) { return b.max(); });
+    ExposeMesh(r);
     r.Class<Sprite, Object>("Engine.Sprite")
         .Property("texture", [](Sprite& s) { return s.texture(); })
         .Property("associatedAlphaSplitTexture", [](Sprite& s) { return s.associatedAlphaSplitTexture(); })
@@ -125,6 +127,14 @@ void RegisterRenderLua(lua::Registry& r) {
         .Method("SetTexture", [](Material& m, std::string n, Texture* t) { m.SetTexture(n, SharedFrom(t)); })
         .Method("GetTexture", [](Material& m, int id) { return m.GetTexture(id).get(); })
         .Method("GetTexture", [](Material& m, std::string n) { return m.GetTexture(n).get(); })
+        .Method("SetVector", [](Material& m, int id, Vector4 v) { m.SetVector(id, v); })
+        .Method("SetVector", [](Material& m, std::string n, Vector4 v) { m.SetVector(n, v); })
+        .Method("GetVector", [](Material& m, int id) { return m.GetVector(id); })
+        .Method("GetVector", [](Material& m, std::string n) { return m.GetVector(n); })
+        .Method("SetMatrix", [](Material& m, int id, Matrix4x4 v) { m.SetMatrix(id, v); })
+        .Method("SetMatrix", [](Material& m, std::string n, Matrix4x4 v) { m.SetMatrix(n, v); })
+        .Method("GetMatrix", [](Material& m, int id) { return m.GetMatrix(id); })
+        .Method("GetMatrix", [](Material& m, std::string n) { return m.GetMatrix(n); })
         .Method("HasProperty", [](Material& m, int id) { return m.HasProperty(id); })
         .Method("HasProperty", [](Material& m, std::string n) { return m.HasProperty(n); })
         .Method("EnableKeyword", &Material::EnableKeyword)
