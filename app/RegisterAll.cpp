@@ -45,6 +45,8 @@
 #include "ui/graphics/RegisterLua.h"
 #include "ui/layout/RegisterLua.h"
 #include "ui/particles/RegisterLua.h"
+#include "ui/mesh/RegisterLua.h"
+#include "ui/reel/RegisterLua.h"
 #include "ui/registrycheck/RegisterLua.h"
 #include "ui/skeleton/RegisterLua.h"
 #include "ui/text/RegisterLua.h"
@@ -67,6 +69,8 @@ void RegisterAllLua() {
     Corvina::RegisterUiEffectsLua(r);
     Corvina::RegisterUiLayoutLua(r);
     Corvina::RegisterUiTextLua(r);
+    Corvina::RegisterUiReelLua(r);
+    Corvina::RegisterUiMeshLua(r);
     engine::RegisterPhysics2DLua(r);
     engine::skeleton::RegisterSkeletonLua(r);
     engine::RegisterParticlesLua(r);

@@ -1,0 +1,176 @@
+// The game's dice built from a prefab that arrives in a bundle with its mesh: the
+// controller plans the throws, each die rolls to a face, and the faces, rotations
+// and rest positions are read back from Lua once the settle has ended.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/RegisterAll.h"
+#include "host/content/AssetObjectFactory.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundleTestSupport.h"
+#include "platform/assets/PrefabAsset.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TestEngine.h"
+#include "platform/lua/Env.h"
+#include "platform/render/ImageCodec.h"
+#include "ui/mesh/ImageDice.h"
+
+namespace {
+
+using engine::testing::BundleScratch;
+
+const char* kBundles = R"({
+  "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
+    "bundles": [
+      {"name": "dice_art", "assets": [
+        {"path": "Assets/Dice/die.png", "file": "die.png"},
+        {"path": "Assets/Dice/rot.png", "file": "die.png"},
+        {"path": "Assets/Dice/die.sprite", "json": {"texture": "Assets/Dice/die.png"}},
+        {"path": "Assets/Dice/die.mesh", "file": "die.mesh"},
+        {"path": "Assets/Dice/die1.mat", "json": {"shader": "Custom/UI/Dice"}},
+        {"path": "Assets/Dice/die2.mat", "json": {"shader": "Custom/UI/Dice"}}]},
+      {"name": "dice_table", "dependencies": ["dice_art"], "assets": [
+        {"path": "Assets/Dice/table.prefab", "file": "table.prefab"}]}]}]
+})";
+
+// A cube of side 2: 8 corners, one normal and texture coordinate each, two sub-meshes.
+const char* kMesh = R"({
+  "vertices": [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1], [-1, -1, 1], [1, -1, 1], [1, 1, 1], [-1, 1, 1]],
+  "normals": [[-0.577, -0.577, -0.577], [0.577, -0.577, -0.577], [0.577, 0.577, -0.577], [-0.577, 0.577, -0.577],
+              [-0.577, -0.577, 0.577], [0.577, -0.577, 0.577], [0.577, 0.577, 0.577], [-0.577, 0.577, 0.577]],
+  "uv": [[0, 0], [1, 0], [1, 1], [0, 1], [0, 0], [1, 0], [1, 1], [0, 1]],
+  "subMeshes": [[0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4],
+                [3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5]]
+})";
+
+std::string Die(int n, int x) {
+    const std::string i = std::to_string(n);
+    return R"({"name": "Die)" + i + R"(", "rectTransform": {"sizeDelta": [80, 80], "localPosition": [)" + std::to_string(x) +
+           R"(, 100, 0]},
+     "components": [{"type": "ImageDice", "fields": {
+        "m_Sprite": {"asset": "Assets/Dice/die.sprite"}, "m_Mesh": {"asset": "Assets/Dice/die.mesh"},
+        "m_Material": {"asset": "Assets/Dice/die)" + i + R"(.mat"}, "m_RotTex": {"asset": "Assets/Dice/rot.png"},
+        "m_SixFace": [[0, 0, 0], [1.5708, 0, 0], [0, 1.5708, 100], [0, -1.5708, 0], [-1.5708, 0, 0], [3.1416, 0, 0]],
+        "m_ShadowRect": {"ref": "shadow)" + i + R"("}, "m_InitPosition": {"ref": "home)" + i + R"("},
+        "m_BackPosition0": {"ref": "back)" + i + R"("}, "m_BackPosition1": {"ref": "home)" + i + R"("},
+        "m_RollRange": [1, 2], "m_NRollRange": [0, 1], "m_DurationRange": [1, 2], "m_EnterRotateSpeedRange": [1, 2],
+        "m_PathAnimationCurve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]},
+        "m_AnimationCurve0": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]},
+        "m_MeshScale": [1, -1, 1], "m_ModifiedMatrix": [2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1]}}]})";
+}
+
+std::string Table() {
+    return R"({
+  "name": "DiceTable", "rectTransform": {"sizeDelta": [800, 600]},
+  "components": [{"type": "Engine.Canvas"}],
+  "children": [
+    {"name": "Dices", "rectTransform": {"sizeDelta": [800, 400], "pivot": [0, 0]},
+     "components": [{"type": "DicesCtrller", "fields": {
+        "m_LaunchAngleRange": [0.3, 1.2], "m_LaunchPathRange": [200, 400], "m_AdditionalDist": 4,
+        "m_MaxTryCount": 5, "m_InitPosDist": -1, "m_MarchDistPer": 50, "m_AllowIntersect": false}}],
+     "children": [
+       {"name": "Home1", "id": "home1", "rectTransform": {"localPosition": [100, 100, 0]}},
+       {"name": "Home2", "id": "home2", "rectTransform": {"localPosition": [300, 100, 0]}},
+       {"name": "Back1", "id": "back1", "rectTransform": {"localPosition": [600, 60, 0]}},
+       {"name": "Back2", "id": "back2", "rectTransform": {"localPosition": [700, 60, 0]}},
+       {"name": "Shadow1", "id": "shadow1", "rectTransform": {}},
+       {"name": "Shadow2", "id": "shadow2", "rectTransform": {}},
+       )" + Die(1, 100) + ",\n       " + Die(2, 300) + R"(]}]
+})";
+}
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct DicePrefabTest : ::testing::Test {
+    engine::TestEngine engine;
+    BundleScratch src{"dice-src"}, out{"dice-out"};
+    void SetUp() override {
+        RegisterAllLua();
+        engine::SceneManager::UnloadAll();
+        engine::Random::InitState(18);
+        std::vector<uint8_t> px(8 * 4 * 4, 180);
+        auto png = engine::EncodePng(px.data(), 8, 4, 4);
+        Write(src / "die.png", std::string(png.begin(), png.end()));
+        Write(src / "die.mesh", kMesh);
+        Write(src / "bundles.json", kBundles);
+        Write(src / "table.prefab", Table());
+        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
+                          " > " + (out / "pack.log") + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+    }
+    void TearDown() override { engine::SceneManager::UnloadAll(); }
+};
+
+TEST_F(DicePrefabTest, TheDiceRollToTheirFacesAndComeToRest) {
+    std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
+    for (const char* name : {"dice_art", "dice_table"}) bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
+    for (auto& b : bundles) ASSERT_TRUE(b);
+    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
+        for (auto& b : bundles)
+            if (auto stored = b->LoadAsset(path, type)) return Corvina::MakeLiveAsset(stored, resolve);
+        return nullptr;
+    };
+    auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/Dice/table.prefab", engine::AssetType::Prefab));
+    ASSERT_TRUE(prefab);
+
+    auto env = lua::Env::Create();
+    env->Globals().Set("prefab", static_cast<engine::Object*>(prefab.get()));
+    env->DoChunk(R"(
+        tableRoot = Engine.Object.Instantiate(prefab)
+        local dices = tableRoot.transform:Find("Dices")
+        ctl = dices:GetComponent(DicesCtrller)
+        d1 = dices:Find("Die1"):GetComponent(ImageDice)
+        d2 = dices:Find("Die2"):GetComponent(ImageDice)
+        assert(d1.m_Mesh.vertexCount == 8 and d1.m_Mesh.subMeshCount == 2 and #d1.m_Mesh:GetTriangles(1) == 18)
+        assert(d1.m_Mesh.bounds.size.x == 2 and d1.m_MeshScale.y == -1 and d1.m_ModifiedMatrix:Get(1, 1) == 2)
+        assert(#d1.m_SixFace == 6 and d1.m_SixFace[2].z == 100 and d1.m_RollRange.y == 2 and d1.m_NRollRange.y == 1)
+        assert(d1.m_InitPosition.name == "Home1" and d1.m_BackPosition0.name == "Back1" and d2.m_ShadowRect.name == "Shadow2")
+        assert(d1.m_PathAnimationCurve:Evaluate(0.5) == 0.5 and d1.material ~= d2.material)
+        assert(d1:GetCurrentIndex() == 6, "a die starts on face 6")
+        assert(math.abs(ImageDice.wrap(4) - (4 - ImageDice.twoPI)) < 1e-5)
+    )", "dice prefab", lua::Table());
+
+    engine.Frames(1);  // the controller collects its dice
+    engine::Canvas::ForceUpdateCanvases();
+    auto* d1 = env->Globals().Get<Corvina::ImageDice*>("d1");
+    ASSERT_NE(d1, nullptr);
+    EXPECT_EQ(d1->canvasRenderer()->mesh().vertexCount(), 8);
+    EXPECT_EQ(d1->canvasRenderer()->mesh().vertices[0], engine::Vector3(-40, 40, -40)) << "fitted to 80 wide, mirrored in y";
+
+    env->DoChunk(R"(
+        ctl:ComputeMovementPath()
+        for _, d in ipairs({d1, d2}) do
+            local path = d.movementPath
+            assert(#path >= 2 and path[0].cumulativeLength == 0, "every path starts at 0")
+        end
+        assert(d1:RollTo(3, 1, 0.5, 0.5) == 1 and d2:RollTo(5, 1, 0.5, 0.5) == 1)
+    )", "dice roll", lua::Table());
+    engine.Frames(150);  // 2.5 s: past the path, the settle and the slide back
+
+    env->DoChunk(R"(
+        assert(d1:GetCurrentIndex() == 3 and d2:GetCurrentIndex() == 5)
+        local p1, p2 = d1.transform.localPosition, d2.transform.localPosition
+        assert(math.abs(p1.x - 600) < 1e-3 and math.abs(p1.y - 60) < 1e-3, "die 1 rests at its back position")
+        assert(math.abs(p2.x - 700) < 1e-3 and d2.m_ShadowRect.localPosition.x == p2.x, "its shadow with it")
+        local r = d1.curRotation
+        assert(r.z > 0 and math.abs(r.z / ImageDice.twoPI - math.floor(r.z / ImageDice.twoPI + 0.5)) < 1e-4,
+               "the free axis settles on a whole turn")
+        assert(d1.material:GetFloat("_Duration") == 0.25)
+        ctl:Roll()
+        assert(d1:GetCurrentIndex() >= 1 and d1:GetCurrentIndex() <= 6)
+    )", "dice rest", lua::Table());
+    env->Dispose();
+}
+
+}  // namespace
