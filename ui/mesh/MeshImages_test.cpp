@@ -94,7 +94,7 @@ TEST_F(MeshImagesTest, TheModifiedMatrixGoesOnlyIntoTheGraphicsOwnMaterial) {
     auto* shared = MeshImage(200, 80, BoxMesh({1, 1, 1}));
     shared->m_ModifiedMatrix = engine::Matrix4x4::Scale({2, 2, 2});
     Drawn(shared);
-    EXPECT_FALSE(engine::ui::Graphic::defaultGraphicMaterial()->HasProperty("_ModifiedMatrix"))
+    EXPECT_EQ(engine::ui::Graphic::defaultGraphicMaterial()->GetMatrix("_ModifiedMatrix"), engine::Matrix4x4::zero())
         << "the canvas system's default material is shared by every graphic";
 
     auto* own = MeshImage(200, 80, BoxMesh({1, 1, 1}));
