@@ -58,15 +58,13 @@ void ImageLobbyReel::OnPopulateMesh(engine::ui::VertexHelper& vh) {
     const int32_t n = m_Num;
     const float a = (1.0f - m_InsideMargin * 2.0f * static_cast<float>(n) - m_OutsideMargin * static_cast<float>(n - 1)) /
                     static_cast<float>(n);
-    if (!(a > 0.0f)) {
-        if (n > 0 && reported_ != "width") {
-            engine::Debug::LogWarning("LobbyReelImage: " + std::to_string(n) + " columns leave no width between the margins",
-                                      this);
-            reported_ = "width";
-        }
+    if (n <= 0 || !(a > 0.0f)) {
+        const std::string why = n <= 0 ? "m_Num is " + std::to_string(n) + ": there are no columns to draw"
+                                       : std::to_string(n) + " columns leave no width between the margins";
+        if (reported_ != why) engine::Debug::LogWarning("LobbyReelImage: " + why, this);
+        reported_ = why;
         return;
     }
-    if (n <= 0) return;
     engine::RectTransform* rt = rectTransform();
     const engine::Rect rect = rt ? rt->rect() : engine::Rect{};
     if (const std::string fault = LayoutFault(rect.height); !fault.empty()) {

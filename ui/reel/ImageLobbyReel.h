@@ -45,10 +45,10 @@ public:
     engine::Texture2D* animTex() const { return m_AnimTex && !m_AnimTex->IsDestroyed() ? m_AnimTex.get() : nullptr; }
 
 protected:
-    // The columns with their packed spin. Missing textures, columns the margins leave
-    // no width for, and settings outside the layout (a third cycle, too few entries, a
-    // slice without width or height, a rect without height) draw nothing; the settings
-    // faults are logged once each until they change.
+    // The columns with their packed spin. Missing textures (silently), no columns or
+    // none the margins leave width for, and settings outside the layout (a third
+    // cycle, too few entries, a slice without width or height, a rect without height)
+    // draw nothing; the settings faults are logged once each until they change.
     void OnPopulateMesh(engine::ui::VertexHelper& vh) override;
     // The texture rule, then m_AnimTex into the alpha slot when both textures are set.
     void UpdateMaterial() override;

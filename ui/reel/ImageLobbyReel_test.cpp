@@ -171,8 +171,8 @@ TEST_F(ReelTest, SettingsOutsideTheLayoutDrawNothingAndAreLoggedOnce) {
         {"slice pitch 0", [](ImageLobbyReel* g) { g->m_SliceSize.y = -20; }, "is not positive"},
         {"rect without height", [](ImageLobbyReel* g) { g->rectTransform()->set_sizeDelta({1000, 0}); }, "no height"},
         {"more columns than fit", [](ImageLobbyReel* g) { g->m_Num = 9; }, "leave no width"},
-        {"no columns", [](ImageLobbyReel* g) { g->m_Num = 0; }, ""},
-        {"negative columns", [](ImageLobbyReel* g) { g->m_Num = -1; }, ""},
+        {"no columns", [](ImageLobbyReel* g) { g->m_Num = 0; }, "no columns to draw"},
+        {"negative columns", [](ImageLobbyReel* g) { g->m_Num = -1; }, "m_Num is -1"},
         {"no animation texture", [](ImageLobbyReel* g) { g->m_AnimTex = nullptr; }, ""},
         {"no strip texture", [](ImageLobbyReel* g) { g->m_MainTex = nullptr; }, ""},
     };

@@ -1,6 +1,7 @@
-// The game's dice built from a prefab that arrives in a bundle with its mesh: the
-// controller plans the throws, each die rolls to a face, and the faces, rotations
-// and rest positions are read back from Lua once the settle has ended.
+// The lobby graphics built from prefabs that arrive in bundles: the reel strip with
+// its spin records, read and changed from Lua; the game's dice with their mesh: the
+// controller plans the throws, each die rolls to a face, and the faces, rotations and
+// rest positions are read back from Lua once the settle has ended.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,11 +36,27 @@ const char* kBundles = R"({
         {"path": "Assets/Dice/die.mesh", "file": "die.mesh"},
         {"path": "Assets/Dice/die1.mat", "json": {"shader": "Custom/UI/Dice"}},
         {"path": "Assets/Dice/die2.mat", "json": {"shader": "Custom/UI/Dice"}}]},
+      {"name": "lobby_reel", "dependencies": ["dice_art"], "assets": [
+        {"path": "Assets/Lobby/reel.prefab", "file": "reel.prefab"}]},
       {"name": "dice_table", "dependencies": ["dice_art"], "assets": [
         {"path": "Assets/Dice/table.prefab", "file": "table.prefab"}]}]}]
 })";
 
 // A cube of side 2: 8 corners, one normal and texture coordinate each, two sub-meshes.
+const char* kReel = R"({
+  "name": "Machine", "rectTransform": {"sizeDelta": [500, 200]},
+  "components": [{"type": "Engine.Canvas"}],
+  "children": [
+    {"name": "Reel", "rectTransform": {"sizeDelta": [500, 200], "pivot": [0, 0]},
+     "components": [{"type": "ImageLobbyReel", "fields": {
+        "m_MainTex": {"asset": "Assets/Dice/die.png"}, "m_AnimTex": {"asset": "Assets/Dice/rot.png"},
+        "m_Num": 2, "m_NumCycs": 1, "m_InternalPixelBetweenSlice": 20, "m_InsideMargin": 0.04, "m_OutsideMargin": 0.05,
+        "m_SliceSize": [100, 100], "m_TotalTime": 8, "m_AlphaHitTestMinimumThreshold": 0,
+        "m_Animations": [
+          {"ReelAnimations": [{"Duration": 2, "StopTime": 0.5, "PixelsPerSecond": 600}], "m_IsUpward": true, "m_Delay": 1},
+          {"ReelAnimations": [{"Duration": 3, "StopTime": 1, "PixelsPerSecond": 240}], "m_IsUpward": false, "m_Delay": 2}]}}]}]
+})";
+
 const char* kMesh = R"({
   "vertices": [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1], [-1, -1, 1], [1, -1, 1], [1, 1, 1], [-1, 1, 1]],
   "normals": [[-0.577, -0.577, -0.577], [0.577, -0.577, -0.577], [0.577, 0.577, -0.577], [-0.577, 0.577, -0.577],
@@ -92,7 +109,7 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct DicePrefabTest : ::testing::Test {
+struct LobbyPrefabsTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"dice-src"}, out{"dice-out"};
     void SetUp() override {
@@ -105,23 +122,67 @@ struct DicePrefabTest : ::testing::Test {
         Write(src / "die.mesh", kMesh);
         Write(src / "bundles.json", kBundles);
         Write(src / "table.prefab", Table());
+        Write(src / "reel.prefab", kReel);
         std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
                           " > " + (out / "pack.log") + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
+
+    // The prefab at path, its assets loaded from the packed bundles.
+    std::shared_ptr<engine::PrefabAsset> Load(const std::string& path) {
+        for (const char* name : {"dice_art", "dice_table", "lobby_reel"}) {
+            bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
+            if (!bundles.back()) return nullptr;
+        }
+        resolve = [this](const std::string& p, engine::AssetType type) -> std::shared_ptr<engine::Object> {
+            for (auto& b : bundles)
+                if (auto stored = b->LoadAsset(p, type)) return Corvina::MakeLiveAsset(stored, resolve);
+            return nullptr;
+        };
+        return std::dynamic_pointer_cast<engine::PrefabAsset>(resolve(path, engine::AssetType::Prefab));
+    }
+    std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
+    Corvina::AssetResolver resolve;
 };
 
-TEST_F(DicePrefabTest, TheDiceRollToTheirFacesAndComeToRest) {
-    std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
-    for (const char* name : {"dice_art", "dice_table"}) bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
-    for (auto& b : bundles) ASSERT_TRUE(b);
-    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-        for (auto& b : bundles)
-            if (auto stored = b->LoadAsset(path, type)) return Corvina::MakeLiveAsset(stored, resolve);
-        return nullptr;
-    };
-    auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/Dice/table.prefab", engine::AssetType::Prefab));
+TEST_F(LobbyPrefabsTest, TheReelIsBuiltWithItsSpinRecordsAndLuaChangesThemInPlace) {
+    auto prefab = Load("Assets/Lobby/reel.prefab");
+    ASSERT_TRUE(prefab);
+    auto env = lua::Env::Create();
+    env->Globals().Set("prefab", static_cast<engine::Object*>(prefab.get()));
+    env->DoChunk(R"(
+        machine = Engine.Object.Instantiate(prefab)
+        reel = machine.transform:Find("Reel"):GetComponent(ImageLobbyReel)
+        assert(reel.m_Num == 2 and reel.m_NumCycs == 1 and reel.m_MainTex.width == 8 and reel.m_AnimTex.height == 4)
+        assert(reel.m_SliceSize.x == 100 and reel.m_TotalTime == 8 and reel.m_InternalPixelBetweenSlice == 20)
+        local second = reel.m_Animations[1]
+        assert(#reel.m_Animations == 2 and second.m_IsUpward == false and second.m_Delay == 2)
+        assert(second.ReelAnimations[0].Duration == 3 and second.ReelAnimations[0].PixelsPerSecond == 240)
+        assert(reel.preserveAspect == false and reel.alphaHitTestMinimumThreshold == 0 and reel.material ~= nil)
+        -- Records are the reel's own: a change from Lua shows at the next rebuild.
+        second.m_Delay = 1
+        second.ReelAnimations[0].StopTime = 2
+        local extra = ImageLobbyReel.ReelAnimation.New()
+        assert(extra.Duration == 2 and extra.StopTime == 0 and extra.PixelsPerSecond == 600)
+    )", "reel prefab", lua::Table());
+    auto* machine = env->Globals().Get<engine::GameObject*>("machine");
+    ASSERT_NE(machine, nullptr);
+    auto* reel = machine->transform()->Find("Reel")->gameObject()->GetComponent<engine::ui::Graphic>();
+    reel->SetAllDirty();
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Mesh& m = reel->canvasRenderer()->mesh();
+    ASSERT_EQ(m.vertexCount(), 8);
+    EXPECT_EQ(m.colors32[0].r, 0x38) << "the first column spins upward";
+    EXPECT_EQ(m.colors32[4].r, 0xB8) << "the second downward";
+    EXPECT_EQ(m.colors32[4].a, 127) << "its delay, changed from Lua to 1";
+    EXPECT_EQ(m.colors32[0].b, 63) << "the animation texture is 4 texels high";
+    EXPECT_EQ(reel->canvasRenderer()->alphaTexture()->height(), 4);
+    env->Dispose();
+}
+
+TEST_F(LobbyPrefabsTest, TheDiceRollToTheirFacesAndComeToRest) {
+    auto prefab = Load("Assets/Dice/table.prefab");
     ASSERT_TRUE(prefab);
 
     auto env = lua::Env::Create();
