@@ -25,6 +25,7 @@
 #include "platform/net/WebRequestSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics2d/Physics2D.h"
+#include "platform/sdk/crash/CrashSuite.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +156,8 @@ void HostRuntime::Stop() {
     if (hook_) engine::Debug::RemoveHook(hook_);
     hook_ = 0;
     engine::PlayerLoop::Get().SendQuit();
+    // Answers the crash suite is still working on touch state that exit destroys.
+    sdk::crash::CrashSuite::WaitForWorker();
     if (!lastBar_.empty()) std::fputs("\n", stdout);
     std::fflush(stdout);
 }

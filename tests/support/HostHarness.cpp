@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/net/WebRequestSystem.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
+#include "platform/sdk/crash/CrashSuite.h"
 #include "services/analytics/EventAnalyticsAdapter.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,8 @@ HostHarness::HostHarness() {
 }
 
 HostHarness::~HostHarness() {
+    // The crash suite's worker may still be answering the boot's requests.
+    sdk::crash::CrashSuite::WaitForWorker();
     engine::Debug::RemoveHook(hook_);
     engine::PlayerLoop::Get().ResetForTests();
     engine::Clock::SetCurrent(nullptr);

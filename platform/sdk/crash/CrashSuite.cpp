@@ -39,6 +39,11 @@ SuiteState& S() {
 }  // namespace
 
 WorkerThread& CrashSuite::Worker() {
+    // The worker's jobs use the journal and the suite state, and the worker runs
+    // what is still queued when it is destroyed at exit: make both first so they
+    // are destroyed after it.
+    (void)Journal();
+    (void)S();
     static WorkerThread worker;
     return worker;
 }
