@@ -11,9 +11,11 @@
 #include "platform/canvas/GraphicRegistry.h"
 #include "platform/canvas/ICanvasRaycastFilter.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/events/PointerEventData.h"
+#include "platform/render/Camera.h"
 
 namespace engine::ui {
 
@@ -40,15 +42,17 @@ int GraphicRaycaster::renderOrderPriority() const {
     return it == all.end() ? INT_MIN : static_cast<int>(it - all.begin());
 }
 
-bool GraphicRaycaster::RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint) {
-    // A ray from in front of the screen along +z, met with the rectangle's plane.
-    const Vector3 origin(screenPoint.x, screenPoint.y, -100.0f);
-    const Vector3 dir = Vector3::forward();
-    const Vector3 normal = rt.rotation() * Vector3(0, 0, -1);
-    const float facing = Vector3::Dot(dir, normal);
-    if (std::fabs(facing) < 1e-6f) return false;
-    const float t = Vector3::Dot(rt.position() - origin, normal) / facing;
-    const Vector3 local = rt.InverseTransformPoint(origin + dir * t);
+Camera* GraphicRaycaster::eventCamera() const {
+    Canvas* c = canvas();
+    if (!c || c->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    Camera* cam = c->worldCamera.get();
+    if (cam || c->renderMode == RenderMode::ScreenSpaceCamera) return cam;
+    return Camera::main();
+}
+
+bool GraphicRaycaster::RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint, const Camera* cam) {
+    Vector2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(&rt, screenPoint, cam, local)) return false;
     const Rect r = rt.rect();
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
@@ -75,8 +79,11 @@ void GraphicRaycaster::Raycast(events::PointerEventData& eventData, std::vector<
     const std::vector<Graphic*> graphics = GraphicRegistry::GetRaycastableGraphicsForCanvas(c);
     if (graphics.empty()) return;
     const Vector2 pos = eventData.position;
-    if (pos.x < 0 || pos.y < 0 || pos.x > static_cast<float>(Screen::width()) || pos.y > static_cast<float>(Screen::height()))
-        return;
+    Camera* cam = eventCamera();
+    // Pointers outside the screen, or outside the camera's viewport, hit nothing here.
+    const Rect view = cam ? cam->pixelRect()
+                          : Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (pos.x < view.xMin() || pos.y < view.yMin() || pos.x > view.xMax() || pos.y > view.yMax()) return;
 
     std::unordered_map<const GameObject*, int> order;
     Number(c->rootCanvas() ? c->rootCanvas()->gameObject() : c->gameObject(), order);
@@ -91,26 +98,29 @@ void GraphicRaycaster::Raycast(events::PointerEventData& eventData, std::vector<
         if (!g->raycastTarget() || !rt || (cr && cr->cull)) continue;
         const auto depth = order.find(g->gameObject());
         if (depth == order.end()) continue;  // not under this canvas tree: not drawn by it
-        if (!RectangleContainsScreenPoint(*rt, pos)) continue;
-        if (!GraphicAccepts(*g, pos, eventCamera())) continue;
+        if (!RectangleContainsScreenPoint(*rt, pos, cam)) continue;
+        if (!GraphicAccepts(*g, pos, cam)) continue;
         hits.push_back({g, depth->second});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
 
+    const Vector3 viewDir = cam ? cam->transform()->rotation() * Vector3::forward() : Vector3::forward();
     int index = 0;
     for (const Hit& h : hits) {
         const Vector3 facing = h.graphic->transform()->rotation() * Vector3::forward();
-        if (ignoreReversedGraphics && Vector3::Dot(Vector3::forward(), facing) <= 0) continue;
+        if (ignoreReversedGraphics && Vector3::Dot(viewDir, facing) <= 0) continue;
+        Vector3 world(pos.x, pos.y, 0);
+        if (cam) RectTransformUtility::ScreenPointToWorldPointInRectangle(h.graphic->rectTransform(), pos, cam, world);
         events::RaycastResult r;
         r.gameObject = h.graphic->gameObject();
         r.module = this;
-        r.distance = 0;
+        r.distance = cam ? Vector3::Distance(cam->transform()->position(), world) : 0.0f;
         r.screenPosition = pos;
         r.index = static_cast<float>(index++);
         r.depth = h.depth;
         r.sortingLayer = 0;
         r.sortingOrder = c->sortingOrder;
-        r.worldPosition = Vector3(pos.x, pos.y, 0);
+        r.worldPosition = world;
         r.worldNormal = -facing;
         results.push_back(r);
     }

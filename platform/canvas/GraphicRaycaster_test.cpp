@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TestEngine.h"
 #include "platform/events/EventSystem.h"
+#include "platform/render/Camera.h"
 
 namespace engine::ui {
 namespace {
@@ -157,6 +158,45 @@ TEST_F(RaycastTest, SubmitClicksAndFlashesThePressedState) {
     EXPECT_EQ(img->overrideSprite(), sprites.pressedSprite);
     engine.Frames(3, 0.05);
     EXPECT_EQ(img->overrideSprite(), nullptr);  // selected: no sprite of its own
+}
+
+TEST_F(RaycastTest, CameraCanvasesHitThroughTheirCamera) {
+    // An orthographic camera shows the canvas at 1 world unit per 108 pixels:
+    // screen and world positions differ, so only a hit through the camera finds it.
+    GameObject* camGo = GameObject::Create("uicam");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    camGo->transform()->localPosition = {0, 0, -10};
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = Handle<Camera>(cam);
+    Canvas::ForceUpdateCanvases();
+    auto* gr = canvas->GetComponent<GraphicRaycaster>();
+    EXPECT_EQ(gr->eventCamera(), cam);
+
+    GameObject* go = CreateUIObject("icon", canvas->gameObject());
+    auto* rt = RectTransform::From(go->transform());
+    rt->set_sizeDelta({100, 100});
+    rt->set_anchoredPosition({200, 0});  // 200 canvas pixels right of the centre
+    auto* icon = go->AddComponent<Image>();
+    EXPECT_EQ(Hit({1160, 540}), icon->gameObject());
+    EXPECT_EQ(Hit({1205, 540}), icon->gameObject());
+    EXPECT_EQ(Hit({1215, 540}), nullptr);
+    EXPECT_EQ(Hit({200, 0}), nullptr);  // its world position read as pixels
+
+    PointerEventData d(es);
+    d.position = {1160, 540};
+    std::vector<events::RaycastResult> hits;
+    es->RaycastAll(d, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NEAR(hits.front().distance, Vector3::Distance(camGo->transform()->position(), rt->position()), 1e-3);
+
+    // Turned away from the camera, the icon is skipped.
+    go->transform()->localRotation = Quaternion::Euler({0, 180, 0});
+    EXPECT_EQ(Hit({1160, 540}), nullptr);
+
+    // A camera canvas that lost its camera projects like an overlay.
+    canvas->worldCamera = Handle<Camera>();
+    EXPECT_EQ(gr->eventCamera(), nullptr);
 }
 
 }  // namespace
