@@ -1,6 +1,11 @@
 #include "platform/canvas/Image.h"
 
+#include <algorithm>
+
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/ColorQuadWriter.h"
+#include "platform/canvas/ImageTypeMeshBuilder.h"
+#include "platform/canvas/MeshMath.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/VertexHelper.h"
 #include "platform/render/Texture2D.h"
@@ -34,9 +39,39 @@ void Image::set_type(Type t) {
     SetVerticesDirty();
 }
 
-void Image::set_preserveAspect(bool on) {
-    if (m_PreserveAspect == on) return;
-    m_PreserveAspect = on;
+bool Image::hasBorder() const { return ImageTypeMeshBuilder::HasBorder(activeSprite()); }
+
+#define ENGINE_IMAGE_VERTEX_SETTER(name, field, T) \
+    void Image::name(T v) {                        \
+        if (field == v) return;                    \
+        field = v;                                 \
+        SetVerticesDirty();                        \
+    }
+ENGINE_IMAGE_VERTEX_SETTER(set_preserveAspect, m_PreserveAspect, bool)
+ENGINE_IMAGE_VERTEX_SETTER(set_useSpriteMesh, m_UseSpriteMesh, bool)
+ENGINE_IMAGE_VERTEX_SETTER(set_fillCenter, m_FillCenter, bool)
+ENGINE_IMAGE_VERTEX_SETTER(set_fillClockwise, m_FillClockwise, bool)
+ENGINE_IMAGE_VERTEX_SETTER(set_fillOrigin, m_FillOrigin, int)
+#undef ENGINE_IMAGE_VERTEX_SETTER
+
+void Image::set_fillMethod(FillMethod m) {
+    if (m_FillMethod == m) return;
+    m_FillMethod = m;
+    m_FillOrigin = 0;
+    SetVerticesDirty();
+}
+
+void Image::set_fillAmount(float v) {
+    v = Clamp01(v);
+    if (m_FillAmount == v) return;
+    m_FillAmount = v;
+    SetVerticesDirty();
+}
+
+void Image::set_pixelsPerUnitMultiplier(float v) {
+    v = std::max(0.01f, v);
+    if (m_PixelsPerUnitMultiplier == v) return;
+    m_PixelsPerUnitMultiplier = v;
     SetVerticesDirty();
 }
 
@@ -65,6 +100,13 @@ void Image::SetNativeSize() {
 }
 
 void Image::OnPopulateMesh(VertexHelper& vh) {
+    // One builder for every image: its scratch arrays are reused by each rebuild.
+    static ImageTypeMeshBuilder builder;
+    ColorQuadWriter writer(*this);
+    builder.Populate(*this, vh, writer);
+}
+
+void Image::GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect) {
     Sprite* s = activeSprite();
     if (!s) {
         Graphic::OnPopulateMesh(vh);
@@ -72,19 +114,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     }
     Rect r = GetPixelAdjustedRect();
     const Vector2 size = s->rect().size();
-    if (m_PreserveAspect && size.sqrMagnitude() > 0.0f) {
-        const float aspect = size.x / size.y;
-        const Vector2 pivot = rectTransform() ? rectTransform()->pivot() : Vector2{0.5f, 0.5f};
-        if (aspect > r.width / r.height) {
-            const float h = r.width * (1.0f / aspect);
-            r.y += (r.height - h) * pivot.y;
-            r.height = h;
-        } else {
-            const float w = aspect * r.height;
-            r.x += (r.width - w) * pivot.x;
-            r.width = w;
-        }
-    }
+    if (preserveAspect && size.sqrMagnitude() > 0.0f) r = ImageTypeMeshBuilder::FitToAspect(*this, r, size.x / size.y);
     const Texture2D* tex = s->texture();
     const float tw = tex ? static_cast<float>(tex->width()) : 1.0f;
     const float th = tex ? static_cast<float>(tex->height()) : 1.0f;

@@ -100,10 +100,32 @@ void RegisterCanvasLua(lua::Registry& r) {
                   [](Image& i, Sprite* s) { i.set_sprite(SharedFrom(s)); })
         .Property("m_Type", &Image::type, &Image::set_type)
         .Property("m_PreserveAspect", &Image::preserveAspect, &Image::set_preserveAspect)
+        .Property("hasBorder", &Image::hasBorder)
+        .Property("useSpriteMesh", &Image::useSpriteMesh, &Image::set_useSpriteMesh)
+        .Property("fillCenter", &Image::fillCenter, &Image::set_fillCenter)
+        .Property("fillMethod", &Image::fillMethod, &Image::set_fillMethod)
+        .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
+        .Property("fillClockwise", &Image::fillClockwise, &Image::set_fillClockwise)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::set_fillOrigin)
+        .Property("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, &Image::set_pixelsPerUnitMultiplier)
+        .Property("m_UseSpriteMesh", &Image::useSpriteMesh, &Image::set_useSpriteMesh)
+        .Property("m_FillCenter", &Image::fillCenter, &Image::set_fillCenter)
+        // A stored field keeps the stored origin, whichever the prefab writes first.
+        .Property("m_FillMethod", &Image::fillMethod,
+                  [](Image& i, FillMethod m) {
+                      const int origin = i.fillOrigin();
+                      i.set_fillMethod(m);
+                      i.set_fillOrigin(origin);
+                  })
+        .Property("m_FillAmount", &Image::fillAmount, &Image::set_fillAmount)
+        .Property("m_FillClockwise", &Image::fillClockwise, &Image::set_fillClockwise)
+        .Property("m_FillOrigin", &Image::fillOrigin, &Image::set_fillOrigin)
+        .Property("m_PixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, &Image::set_pixelsPerUnitMultiplier)
         .Property("pixelsPerUnit", &Image::pixelsPerUnit)
+        .Property("multipliedPixelsPerUnit", &Image::multipliedPixelsPerUnit)
         .Method("SetNativeSize", &Image::SetNativeSize);
     r.Enum<Image::Type>("Engine.UI.Image.Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
-    r.Enum("Engine.UI.Image.FillMethod",
+    r.Enum<FillMethod>("Engine.UI.Image.FillMethod",
            {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
     r.Enum("Engine.UI.Image.OriginHorizontal", {{"Left", 0}, {"Right", 1}});
     r.Enum("Engine.UI.Image.OriginVertical", {{"Bottom", 0}, {"Top", 1}});

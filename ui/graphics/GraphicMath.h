@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/canvas/MeshMath.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 
@@ -14,15 +15,12 @@ class Texture2D;
 
 namespace Corvina {
 
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-// A divisor that yields finite results: finite and above 0.
-inline bool UsableDivisor(float v) { return std::isfinite(v) && v > 0.0f; }
-// v rounded to the nearest integer, ties to even; nothing when it does not fit 32 bits.
-std::optional<int32_t> RoundToInt32(float v);
-// ceil(v) as a count for a mesh: 0 for NaN or v <= 0, at most limit.
-int64_t CeilCount(float v, int64_t limit);
-// r fitted to aspect ratio a (width / height), anchored at pivot (normalised to r).
-engine::Rect FitRectToAspect(engine::Rect r, float a, engine::Vector2 pivot);
+using engine::ui::CeilCount;
+using engine::ui::Clamp01;
+using engine::ui::FitRectToAspect;
+using engine::ui::RoundToInt32;
+using engine::ui::UsableDivisor;
+
 // The screen point (pixels) in rt's local plane; nothing when rt's transform is singular.
 std::optional<engine::Vector2> ScreenToLocal(const engine::RectTransform& rt, engine::Vector2 screenPoint);
 // Bilinear alpha of tex at (u, v) is at least threshold. An unreadable texture

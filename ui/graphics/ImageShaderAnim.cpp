@@ -2,7 +2,7 @@
 
 #include "platform/canvas/CanvasRenderer.h"
 #include "platform/canvas/VertexHelper.h"
-#include "ui/graphics/ImageTypeMeshBuilder.h"
+#include "platform/canvas/ImageTypeMeshBuilder.h"
 #include "ui/graphics/PackedUV.h"
 #include "ui/graphics/SpriteAtlasTracking.h"
 
@@ -22,8 +22,8 @@ SpriteAtlasTracking& ImageShaderAnim::Tracking() {
 }
 SpriteAtlasTracking& ImageShaderAnim::atlasTracking() const { return Tracking(); }
 
-ImageTypeMeshBuilder& ImageShaderAnim::Builder() {
-    static ImageTypeMeshBuilder b;
+engine::ui::ImageTypeMeshBuilder& ImageShaderAnim::Builder() {
+    static engine::ui::ImageTypeMeshBuilder b;
     return b;
 }
 

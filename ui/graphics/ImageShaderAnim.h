@@ -1,19 +1,21 @@
 #pragma once
 #include <memory>
 
-#include "ui/graphics/ImageQuadWriter.h"
+#include "platform/canvas/ImageQuadWriter.h"
 #include "ui/graphics/SpriteGraphicBase.h"
 
-namespace Corvina {
-
+namespace engine::ui {
 class ImageTypeMeshBuilder;
+}
+
+namespace Corvina {
 
 // A typed sprite graphic whose animation runs in its shader: every vertex carries
 // in UV0 the sprite texture coordinate packed as pair(u, v), then
 // pair(m_DurationSN, m_SNDelay), m_IndexInTex and m_DurationAnimator; the sheet
 // sprite m_TexAnim's texture goes to the alpha-texture slot. The tint never reaches
 // the vertices. Multiplier variant of pixels per unit; mesh modifiers get the lists.
-class ImageShaderAnim : public SpriteGraphicBase, public ImageQuadWriter {
+class ImageShaderAnim : public SpriteGraphicBase, public engine::ui::ImageQuadWriter {
 public:
     ImageShaderAnim();
 
@@ -42,7 +44,7 @@ protected:
 
 private:
     void AddPacked(engine::ui::VertexHelper& vh, engine::Vector2 pos, engine::Vector2 uv) const;
-    static ImageTypeMeshBuilder& Builder();
+    static engine::ui::ImageTypeMeshBuilder& Builder();
 };
 
 }  // namespace Corvina

@@ -1,20 +1,21 @@
 #pragma once
 #include <optional>
 
-#include "ui/graphics/ImageQuadWriter.h"
 #include "ui/graphics/SpriteGraphicBase.h"
 #include "ui/graphics/UIMeshData.h"
 
-namespace Corvina {
-
+namespace engine::ui {
 class ImageTypeMeshBuilder;
+}
+
+namespace Corvina {
 
 // A typed sprite graphic that draws, in type Simple, the shape m_MeshData
 // stretched over the drawing rectangle with the sprite's rectangle in its texture
 // packed into UV0.zw (pair(width, height), pair(x, y)); its other types are the
 // ordinary sprite meshes in the graphic colour. A shape that cannot be drawn
 // draws nothing and is reported once per shape assigned.
-class ImageShape : public SpriteGraphicBase, public ImageQuadWriter {
+class ImageShape : public SpriteGraphicBase {
 public:
     ImageShape();
 
@@ -28,17 +29,11 @@ public:
     static SpriteAtlasTracking& Tracking();
     void GenerateSimpleSprite(engine::ui::VertexHelper& vh, bool preserveAspect) override;
 
-    void AddCornerQuad(engine::ui::VertexHelper& vh, engine::Vector2 posMin, engine::Vector2 posMax, engine::Color32 color,
-                       engine::Vector2 uvMin, engine::Vector2 uvMax) override;
-    void AddPointQuad(engine::ui::VertexHelper& vh, const engine::Vector3 (&pos)[4], engine::Color32 color,
-                      const engine::Vector3 (&uv)[4]) override;
-    void AddMeshVertex(engine::ui::VertexHelper& vh, engine::Vector2 pos, engine::Vector2 uv) override;
-
 protected:
     void OnPopulateMesh(engine::ui::VertexHelper& vh) override;
 
 private:
-    static ImageTypeMeshBuilder& Builder();
+    static engine::ui::ImageTypeMeshBuilder& Builder();
     bool reported_ = false;  // the current shape was reported as not drawable
 };
 

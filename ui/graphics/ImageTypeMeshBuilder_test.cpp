@@ -1,4 +1,4 @@
-#include "ui/graphics/ImageTypeMeshBuilder.h"
+#include "platform/canvas/ImageTypeMeshBuilder.h"
 
 #include <cmath>
 

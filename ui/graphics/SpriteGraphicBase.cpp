@@ -6,6 +6,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasRenderer.h"
+#include "platform/canvas/ImageTypeMeshBuilder.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/VertexHelper.h"
 #include "platform/core/Debug.h"
@@ -37,10 +38,7 @@ engine::Sprite* SpriteGraphicBase::activeSprite() const {
     return Present(m_Sprite) ? m_Sprite.get() : nullptr;
 }
 
-bool SpriteGraphicBase::hasBorder() const {
-    const engine::Sprite* s = activeSprite();
-    return s && s->border().sqrMagnitude() > 0.0f;
-}
+bool SpriteGraphicBase::hasBorder() const { return engine::ui::ImageTypeMeshBuilder::HasBorder(activeSprite()); }
 
 void SpriteGraphicBase::set_type(ImageType t) {
     if (m_Type == t) return;
@@ -143,46 +141,15 @@ void SpriteGraphicBase::OnAfterDeserialize() {
 }
 
 Rect SpriteGraphicBase::FitToAspect(Rect r, float a) const {
-    engine::RectTransform* rt = rectTransform();
-    return FitRectToAspect(r, a, rt ? rt->pivot() : Vector2{0.5f, 0.5f});
+    return engine::ui::ImageTypeMeshBuilder::FitToAspect(*this, r, a);
 }
 
 std::optional<Vector4> SpriteGraphicBase::GetDrawingDimensions(bool preserveAspect) const {
-    const engine::Sprite* s = activeSprite();
-    if (!s) return std::nullopt;
-    const Vector4 m = s->padding();
-    const Vector2 size = s->rect().size();
-    Rect r = GetPixelAdjustedRect();
-    const auto W = RoundToInt32(size.x), H = RoundToInt32(size.y);
-    // A sprite rect that rounds to no texels has no visible area to divide.
-    if (!W || !H || *W <= 0 || *H <= 0) return std::nullopt;
-    const float fw = static_cast<float>(*W), fh = static_cast<float>(*H);
-    const Vector4 f{m.x / fw, m.y / fh, (fw - m.z) / fw, (fh - m.w) / fh};
-    if (preserveAspect && size.sqrMagnitude() > 0.0f) r = FitToAspect(r, size.x / size.y);
-    return Vector4{r.x + r.width * f.x, r.y + r.height * f.y, r.x + r.width * f.z, r.y + r.height * f.w};
+    return engine::ui::ImageTypeMeshBuilder::DrawingDimensions(*this, activeSprite(), preserveAspect);
 }
 
 Vector4 SpriteGraphicBase::GetAdjustedBorders(Vector4 border, const Rect& adjustedRect) const {
-    engine::RectTransform* rt = rectTransform();
-    const Rect o = rt ? rt->rect() : adjustedRect;
-    for (int axis = 0; axis <= 1; ++axis) {
-        const float rs = axis == 0 ? adjustedRect.width : adjustedRect.height;
-        const float os = axis == 0 ? o.width : o.height;
-        float& lo = axis == 0 ? border.x : border.y;
-        float& hi = axis == 0 ? border.z : border.w;
-        if (os != 0.0f) {
-            const float k = rs / os;
-            lo *= k;
-            hi *= k;
-        }
-        const float sum = lo + hi;
-        if (sum != 0.0f && rs < sum) {
-            const float k = rs / sum;
-            lo *= k;
-            hi *= k;
-        }
-    }
-    return border;
+    return engine::ui::ImageTypeMeshBuilder::AdjustedBorders(*this, border, adjustedRect);
 }
 
 void SpriteGraphicBase::GenerateSimpleSprite(engine::ui::VertexHelper& vh, bool) { PopulatePlainQuad(vh); }

@@ -5,6 +5,7 @@
 
 #include "platform/canvas/ICanvasRaycastFilter.h"
 #include "platform/canvas/ILayoutElement.h"
+#include "platform/canvas/ImageMeshSource.h"
 #include "platform/canvas/MaskableGraphic.h"
 #include "platform/core/ISerializationCallbackReceiver.h"
 #include "platform/math/Vector4.h"
@@ -15,8 +16,8 @@ namespace Corvina {
 class SpriteAtlasTracking;
 
 // Image types and fill settings of the typed sprite graphics (numbers as stored).
-enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+using ImageType = engine::ui::ImageType;
+using FillMethod = engine::ui::FillMethod;
 
 // The image behaviour shared by the custom canvas graphics over a sprite: sprite
 // and override sprite, the material and main texture handed to the canvas
@@ -26,7 +27,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 class SpriteGraphicBase : public engine::ui::MaskableGraphic,
                           public engine::ui::ILayoutElement,
                           public engine::ui::ICanvasRaycastFilter,
-                          public engine::ISerializationCallbackReceiver {
+                          public engine::ISerializationCallbackReceiver,
+                          public engine::ui::ImageMeshSource {
 public:
     // How pixels per unit are found and whether image types, fill and after-load
     // repair apply (typed graphics).
@@ -43,26 +45,26 @@ public:
     // The active sprite (override sprite when present, else the sprite).
     engine::Sprite* overrideSprite() const { return activeSprite(); }
     void set_overrideSprite(std::shared_ptr<engine::Sprite> s);
-    engine::Sprite* activeSprite() const;
+    engine::Sprite* activeSprite() const override;
     bool hasBorder() const;
 
-    ImageType type() const { return m_Type; }
+    ImageType type() const override { return m_Type; }
     void set_type(ImageType t);
-    bool preserveAspect() const { return m_PreserveAspect; }
+    bool preserveAspect() const override { return m_PreserveAspect; }
     void set_preserveAspect(bool on);
-    bool fillCenter() const { return m_FillCenter; }
+    bool fillCenter() const override { return m_FillCenter; }
     void set_fillCenter(bool on);
-    FillMethod fillMethod() const { return m_FillMethod; }
+    FillMethod fillMethod() const override { return m_FillMethod; }
     // Also resets fillOrigin to 0.
     void set_fillMethod(FillMethod m);
-    float fillAmount() const { return m_FillAmount; }
+    float fillAmount() const override { return m_FillAmount; }
     // Clamped to 0..1 before the comparison.
     void set_fillAmount(float v);
-    bool fillClockwise() const { return m_FillClockwise; }
+    bool fillClockwise() const override { return m_FillClockwise; }
     void set_fillClockwise(bool on);
-    int fillOrigin() const { return m_FillOrigin; }
+    int fillOrigin() const override { return m_FillOrigin; }
     void set_fillOrigin(int v);
-    bool useSpriteMesh() const { return m_UseSpriteMesh; }
+    bool useSpriteMesh() const override { return m_UseSpriteMesh; }
     void set_useSpriteMesh(bool on);
     float alphaHitTestMinimumThreshold() const { return m_AlphaHitTestMinimumThreshold; }
     void set_alphaHitTestMinimumThreshold(float v) { m_AlphaHitTestMinimumThreshold = v; }
@@ -75,9 +77,9 @@ public:
 
     // Canvas units per sprite texel divisor (see Variant). Never 0 unless a canvas's
     // reference pixels per unit is infinite; infinite when that reference is 0.
-    float pixelsPerUnit() const;
+    float pixelsPerUnit() const override;
     // pixelsPerUnit times the multiplier (the multiplier variant; else pixelsPerUnit).
-    float multipliedPixelsPerUnit() const;
+    float multipliedPixelsPerUnit() const override;
 
     // The texture the canvas renderer receives: the active sprite's (null while its
     // atlas is missing), else the material's main texture, else the white texture.
@@ -121,9 +123,11 @@ public:
     virtual SpriteAtlasTracking& atlasTracking() const = 0;
     // The graphic's simple mesh (Simple without sprite mesh, and Sliced without
     // border): its own per graphic class.
-    virtual void GenerateSimpleSprite(engine::ui::VertexHelper& vh, bool preserveAspect);
+    void GenerateSimpleSprite(engine::ui::VertexHelper& vh, bool preserveAspect) override;
     // The canvas system's plain quad over the pixel-adjusted rectangle in the graphic colour.
-    void PopulatePlainQuad(engine::ui::VertexHelper& vh) { Graphic::OnPopulateMesh(vh); }
+    void PopulatePlainQuad(engine::ui::VertexHelper& vh) override { Graphic::OnPopulateMesh(vh); }
+    engine::ui::Graphic& sourceGraphic() override { return *this; }
+    const char* meshErrorLabel() const override { return variant_.errorLabel; }
 
     void OnEnable() override;
     void OnDisable() override;

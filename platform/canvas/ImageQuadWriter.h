@@ -4,12 +4,10 @@
 #include "platform/math/Vector3.h"
 
 namespace engine::ui {
+
 class VertexHelper;
-}
 
-namespace Corvina {
-
-// What a typed sprite graphic writes for each piece of geometry the image type
+// What a sprite graphic writes for each piece of geometry the image type
 // mesh builder hands it: the writer decides the channels (colour or none, how UV0
 // packs the texture coordinate, extra values). Each appends to vh.
 class ImageQuadWriter {
@@ -26,4 +24,4 @@ public:
     virtual void AddMeshVertex(engine::ui::VertexHelper& vh, engine::Vector2 pos, engine::Vector2 uv) = 0;
 };
 
-}  // namespace Corvina
+}  // namespace engine::ui

@@ -1,25 +1,20 @@
-#include "ui/graphics/ImageTypeMeshBuilder.h"
+#include "platform/canvas/ImageTypeMeshBuilder.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "platform/canvas/Graphic.h"
+#include "platform/canvas/ImageQuadWriter.h"
+#include "platform/canvas/MeshMath.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/VertexHelper.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "ui/graphics/GraphicMath.h"
-#include "ui/graphics/ImageQuadWriter.h"
-#include "ui/graphics/SpriteGraphicBase.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
-namespace Corvina {
-
-using engine::Color32;
-using engine::Rect;
-using engine::Vector2;
-using engine::Vector3;
-using engine::Vector4;
-using engine::ui::VertexHelper;
+namespace engine::ui {
 
 namespace {
 
@@ -114,35 +109,80 @@ bool ImageTypeMeshBuilder::RadialCut(Vector3 (&xy)[4], Vector3 (&uv)[4], float f
     return true;
 }
 
-void ImageTypeMeshBuilder::Populate(SpriteGraphicBase& g, VertexHelper& vh, ImageQuadWriter& w) {
-    if (!g.activeSprite()) {
-        g.PopulatePlainQuad(vh);
+bool ImageTypeMeshBuilder::HasBorder(const Sprite* s) { return s && s->border().sqrMagnitude() > 0.0f; }
+
+Rect ImageTypeMeshBuilder::FitToAspect(const Graphic& g, Rect r, float a) {
+    RectTransform* rt = g.rectTransform();
+    return FitRectToAspect(r, a, rt ? rt->pivot() : Vector2{0.5f, 0.5f});
+}
+
+std::optional<Vector4> ImageTypeMeshBuilder::DrawingDimensions(const Graphic& g, const Sprite* s, bool preserveAspect) {
+    if (!s) return std::nullopt;
+    const Vector4 m = s->padding();
+    const Vector2 size = s->rect().size();
+    Rect r = g.GetPixelAdjustedRect();
+    const auto W = RoundToInt32(size.x), H = RoundToInt32(size.y);
+    // A sprite rect that rounds to no texels has no visible area to divide.
+    if (!W || !H || *W <= 0 || *H <= 0) return std::nullopt;
+    const float fw = static_cast<float>(*W), fh = static_cast<float>(*H);
+    const Vector4 f{m.x / fw, m.y / fh, (fw - m.z) / fw, (fh - m.w) / fh};
+    if (preserveAspect && size.sqrMagnitude() > 0.0f) r = FitToAspect(g, r, size.x / size.y);
+    return Vector4{r.x + r.width * f.x, r.y + r.height * f.y, r.x + r.width * f.z, r.y + r.height * f.w};
+}
+
+Vector4 ImageTypeMeshBuilder::AdjustedBorders(const Graphic& g, Vector4 border, const Rect& adjustedRect) {
+    RectTransform* rt = g.rectTransform();
+    const Rect o = rt ? rt->rect() : adjustedRect;
+    for (int axis = 0; axis <= 1; ++axis) {
+        const float rs = axis == 0 ? adjustedRect.width : adjustedRect.height;
+        const float os = axis == 0 ? o.width : o.height;
+        float& lo = axis == 0 ? border.x : border.y;
+        float& hi = axis == 0 ? border.z : border.w;
+        if (os != 0.0f) {
+            const float k = rs / os;
+            lo *= k;
+            hi *= k;
+        }
+        const float sum = lo + hi;
+        if (sum != 0.0f && rs < sum) {
+            const float k = rs / sum;
+            lo *= k;
+            hi *= k;
+        }
+    }
+    return border;
+}
+
+void ImageTypeMeshBuilder::Populate(ImageMeshSource& src, VertexHelper& vh, ImageQuadWriter& w) {
+    if (!src.activeSprite()) {
+        src.PopulatePlainQuad(vh);
         return;
     }
-    switch (g.type()) {
+    switch (src.type()) {
         case ImageType::Simple:
-            if (g.useSpriteMesh()) GenerateSpriteMesh(g, vh, w, g.preserveAspect());
-            else g.GenerateSimpleSprite(vh, g.preserveAspect());
+            if (src.useSpriteMesh()) GenerateSpriteMesh(src, vh, w, src.preserveAspect());
+            else src.GenerateSimpleSprite(vh, src.preserveAspect());
             break;
-        case ImageType::Sliced: GenerateSlicedSprite(g, vh, w); break;
-        case ImageType::Tiled: GenerateTiledSprite(g, vh, w); break;
-        case ImageType::Filled: GenerateFilledSprite(g, vh, w, g.preserveAspect()); break;
+        case ImageType::Sliced: GenerateSlicedSprite(src, vh, w); break;
+        case ImageType::Tiled: GenerateTiledSprite(src, vh, w); break;
+        case ImageType::Filled: GenerateFilledSprite(src, vh, w, src.preserveAspect()); break;
     }
 }
 
-void ImageTypeMeshBuilder::GenerateSpriteMesh(SpriteGraphicBase& g, VertexHelper& vh, ImageQuadWriter& w,
+void ImageTypeMeshBuilder::GenerateSpriteMesh(ImageMeshSource& src, VertexHelper& vh, ImageQuadWriter& w,
                                               bool preserveAspect) {
     vh.Clear();
-    const engine::Sprite* s = g.activeSprite();
+    const Sprite* s = src.activeSprite();
+    const Graphic& g = src.sourceGraphic();
     const Vector2 size = s->rect().size();
     const Vector3 B = s->bounds().size;
     // Zero sizes have no proportions to keep: nothing is drawn rather than NaN.
     if (!UsableDivisor(size.x) || !UsableDivisor(size.y) || !UsableDivisor(B.x) || !UsableDivisor(B.y)) return;
     const Vector2 spritePivot{s->pivot().x / size.x, s->pivot().y / size.y};
-    engine::RectTransform* rt = g.rectTransform();
+    RectTransform* rt = g.rectTransform();
     const Vector2 rectPivot = rt ? rt->pivot() : Vector2{0.5f, 0.5f};
     Rect r = g.GetPixelAdjustedRect();
-    if (preserveAspect && size.sqrMagnitude() > 0.0f) r = g.FitToAspect(r, size.x / size.y);
+    if (preserveAspect && size.sqrMagnitude() > 0.0f) r = FitToAspect(g, r, size.x / size.y);
     const float rw = r.width, rh = r.height;
     const auto& verts = s->vertices();
     const auto& uvs = s->uv();
@@ -155,18 +195,19 @@ void ImageTypeMeshBuilder::GenerateSpriteMesh(SpriteGraphicBase& g, VertexHelper
     for (size_t i = 0; i + 2 < tris.size(); i += 3) vh.AddTriangle(tris[i], tris[i + 1], tris[i + 2]);
 }
 
-void ImageTypeMeshBuilder::GenerateSlicedSprite(SpriteGraphicBase& g, VertexHelper& vh, ImageQuadWriter& w) {
-    if (!g.hasBorder()) {
-        g.GenerateSimpleSprite(vh, false);
+void ImageTypeMeshBuilder::GenerateSlicedSprite(ImageMeshSource& src, VertexHelper& vh, ImageQuadWriter& w) {
+    const Sprite* s = src.activeSprite();
+    if (!HasBorder(s)) {
+        src.GenerateSimpleSprite(vh, false);
         return;
     }
     vh.Clear();
-    const engine::Sprite* s = g.activeSprite();
-    const float ppu = g.multipliedPixelsPerUnit();
+    const Graphic& g = src.sourceGraphic();
+    const float ppu = src.multipliedPixelsPerUnit();
     if (!UsableDivisor(ppu)) return;
     const Vector4 outer = s->outerUV(), inner = s->innerUV(), pad = s->padding(), b = s->border();
     const Rect r = g.GetPixelAdjustedRect();
-    const Vector4 a = g.GetAdjustedBorders({b.x / ppu, b.y / ppu, b.z / ppu, b.w / ppu}, r);
+    const Vector4 a = AdjustedBorders(g, {b.x / ppu, b.y / ppu, b.z / ppu, b.w / ppu}, r);
     const Vector4 m{pad.x / ppu, pad.y / ppu, pad.z / ppu, pad.w / ppu};
     Vector2(&E)[4] = vertScratch_;
     Vector2(&U)[4] = uvScratch_;
@@ -182,36 +223,37 @@ void ImageTypeMeshBuilder::GenerateSlicedSprite(SpriteGraphicBase& g, VertexHelp
     const Color32 c = g.color32();
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            if (!g.fillCenter() && i == 1 && j == 1) continue;
+            if (!src.fillCenter() && i == 1 && j == 1) continue;
             w.AddCornerQuad(vh, {E[i].x, E[j].y}, {E[i + 1].x, E[j + 1].y}, c, {U[i].x, U[j].y}, {U[i + 1].x, U[j + 1].y});
         }
 }
 
-void ImageTypeMeshBuilder::GenerateTiledSprite(SpriteGraphicBase& g, VertexHelper& vh, ImageQuadWriter& w) {
+void ImageTypeMeshBuilder::GenerateTiledSprite(ImageMeshSource& src, VertexHelper& vh, ImageQuadWriter& w) {
     vh.Clear();
-    const engine::Sprite* s = g.activeSprite();
-    const float ppu = g.pixelsPerUnit();
+    const Sprite* s = src.activeSprite();
+    Graphic& g = src.sourceGraphic();
+    const float ppu = src.pixelsPerUnit();
     if (!UsableDivisor(ppu)) return;
     const Vector4 outer = s->outerUV(), inner = s->innerUV(), b = s->border();
     const Vector2 size = s->rect().size();
     const Rect r = g.GetPixelAdjustedRect();
     float tileW = (size.x - b.x - b.z) / ppu;
     float tileH = (size.y - b.y - b.w) / ppu;
-    const Vector4 a = g.GetAdjustedBorders({b.x / ppu, b.y / ppu, b.z / ppu, b.w / ppu}, r);
+    const Vector4 a = AdjustedBorders(g, {b.x / ppu, b.y / ppu, b.z / ppu, b.w / ppu}, r);
     const Vector2 uvMin{inner.x, inner.y}, uvMax{inner.z, inner.w};
     const float xMin = a.x, xMax = r.width - a.z, yMin = a.y, yMax = r.height - a.w;
     if (tileW <= 0) tileW = xMax - xMin;
     if (tileH <= 0) tileH = yMax - yMin;
-    const bool border = g.hasBorder();
-    const bool fillCenter = g.fillCenter();
+    const bool border = HasBorder(s);
+    const bool fillCenter = src.fillCenter();
     const Color32 c = g.color32();
     const Vector2 at{r.x, r.y};
     auto quad = [&](float x1, float y1, float x2, float y2, Vector2 u0, Vector2 u1) {
         w.AddCornerQuad(vh, {x1 + at.x, y1 + at.y}, {x2 + at.x, y2 + at.y}, c, u0, u1);
     };
 
-    const engine::Texture2D* tex = s->texture();
-    if (!border && !s->packed() && tex && tex->wrapMode == engine::TextureWrapMode::Repeat) {
+    const Texture2D* tex = s->texture();
+    if (!border && !s->packed() && tex && tex->wrapMode == TextureWrapMode::Repeat) {
         // The texture repeats by itself: one quad, no cap.
         if (!fillCenter || !(tileW > 0) || !(tileH > 0)) return;
         const Vector2 k{(xMax - xMin) / tileW, (yMax - yMin) / tileH};
@@ -230,8 +272,8 @@ void ImageTypeMeshBuilder::GenerateTiledSprite(SpriteGraphicBase& g, VertexHelpe
             estimate = (static_cast<double>(nW) + static_cast<double>(nH) + 2.0) * 2.0 * 4.0;
     }
     if (estimate > kMaxTiledVertices) {
-        engine::GameObject* go = g.gameObject();
-        engine::Debug::LogError(std::string("Too many sprite tiles on ") + g.variant().errorLabel + " \"" +
+        GameObject* go = g.gameObject();
+        Debug::LogError(std::string("Too many sprite tiles on ") + src.meshErrorLabel() + " \"" +
                                     (go ? go->name : std::string()) +
                                     "\". The tile size will be increased. To remove the limit on the number of tiles, "
                                     "convert the Sprite to an Advanced texture, remove the borders, clear the Packing "
@@ -298,17 +340,19 @@ void ImageTypeMeshBuilder::GenerateTiledSprite(SpriteGraphicBase& g, VertexHelpe
     quad(xMax, yMax, r.width, r.height, {uvMax.x, uvMax.y}, {outer.z, outer.w});
 }
 
-void ImageTypeMeshBuilder::GenerateFilledSprite(SpriteGraphicBase& g, VertexHelper& vh, ImageQuadWriter& w,
+void ImageTypeMeshBuilder::GenerateFilledSprite(ImageMeshSource& src, VertexHelper& vh, ImageQuadWriter& w,
                                                 bool preserveAspect) {
     vh.Clear();
-    const float amount = g.fillAmount();
+    const float amount = src.fillAmount();
     if (amount < 0.001f) return;
-    const auto dims = g.GetDrawingDimensions(preserveAspect);
+    const Graphic& g = src.sourceGraphic();
+    const auto dims = DrawingDimensions(g, src.activeSprite(), preserveAspect);
     if (!dims) return;
     Vector4 v = *dims;
-    Vector4 t = g.activeSprite()->outerUV();
-    const FillMethod method = g.fillMethod();
-    const int origin = g.fillOrigin();
+    Vector4 t = src.activeSprite()->outerUV();
+    const FillMethod method = src.fillMethod();
+    // An origin outside the four corners or edges would index past the quad: it reads as 0.
+    const int origin = src.fillOrigin() >= 0 && src.fillOrigin() <= 3 ? src.fillOrigin() : 0;
     if (method == FillMethod::Horizontal) {
         if (origin == 1) {
             v.x = v.z - (v.z - v.x) * amount;
@@ -330,7 +374,7 @@ void ImageTypeMeshBuilder::GenerateFilledSprite(SpriteGraphicBase& g, VertexHelp
     Vector3(&uv)[4] = uv_;
     SubQuad(xy, uv, v, t, 0, 1, 0, 1);
     const Color32 c = g.color32();
-    const bool clockwise = g.fillClockwise();
+    const bool clockwise = src.fillClockwise();
     if (amount < 1.0f && method != FillMethod::Horizontal && method != FillMethod::Vertical) {
         if (method == FillMethod::Radial90) {
             if (RadialCut(xy, uv, amount, clockwise, origin)) w.AddPointQuad(vh, xy, c, uv);
@@ -360,4 +404,4 @@ void ImageTypeMeshBuilder::GenerateFilledSprite(SpriteGraphicBase& g, VertexHelp
     w.AddPointQuad(vh, xy, c, uv);
 }
 
-}  // namespace Corvina
+}  // namespace engine::ui
