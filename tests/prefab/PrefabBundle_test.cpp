@@ -37,7 +37,9 @@ const char* kPanel = R"({
      "rectTransform": {"sizeDelta": [64, 32], "anchoredPosition": [0, 12]},
      "components": [{"type": "Engine.UI.Image", "id": "logoImage", "fields": {
         "m_Sprite": {"asset": "Assets/UI/Lobby/logo.sprite"}, "m_Color": [1, 0.5, 0.25, 1],
-        "m_Type": "Sliced", "m_PreserveAspect": true, "m_RaycastTarget": false}}]},
+        "m_Type": "Sliced", "m_PreserveAspect": true, "m_RaycastTarget": false, "m_FillCenter": false,
+        "m_FillOrigin": 2, "m_FillMethod": "Radial90", "m_FillAmount": 0.5, "m_FillClockwise": false,
+        "m_PixelsPerUnitMultiplier": 2}}]},
     {"name": "Title", "active": false, "rectTransform": {"sizeDelta": [200, 30]},
      "components": [{"type": "Engine.UI.Text", "fields": {"m_Text": "Welcome!", "m_FontSize": 22,
         "m_Font": {"asset": "Assets/UI/Fonts/DejaVuSans.ttf"}, "m_Alignment": "MiddleCenter",
@@ -106,6 +108,8 @@ TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
         logoW, logoY = logo.sizeDelta.x, logo.anchoredPosition.y
         spriteName = image.m_Sprite.name
         colorG, imageType, aspect, raycast = image.m_Color.g, image.m_Type, image.m_PreserveAspect, image.m_RaycastTarget
+        fill = {image.fillCenter, image.fillOrigin, image.fillMethod == Engine.UI.Image.FillMethod.Radial90,
+                image.fillAmount, image.fillClockwise, image.pixelsPerUnitMultiplier}
         local title = rt:Find("Title")
         titleActive = title.gameObject.activeSelf
         local text = title:GetComponent(Engine.UI.Text)
@@ -132,6 +136,13 @@ TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
     EXPECT_EQ(g.Get<int>("imageType"), 1);
     EXPECT_TRUE(g.Get<bool>("aspect"));
     EXPECT_FALSE(g.Get<bool>("raycast"));
+    auto fill = g.Get<lua::Table>("fill");
+    EXPECT_FALSE(fill.Get<bool>(1));
+    EXPECT_EQ(fill.Get<int>(2), 2) << "the stored origin survives the fill method written after it";
+    EXPECT_TRUE(fill.Get<bool>(3));
+    EXPECT_EQ(fill.Get<double>(4), 0.5);
+    EXPECT_FALSE(fill.Get<bool>(5));
+    EXPECT_EQ(fill.Get<double>(6), 2);
     EXPECT_FALSE(g.Get<bool>("titleActive"));
     EXPECT_EQ(g.Get<std::string>("titleText"), "Welcome!");
     EXPECT_EQ(g.Get<int>("titleSize"), 22);

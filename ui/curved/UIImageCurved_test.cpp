@@ -62,6 +62,30 @@ TEST_F(CurvedTest, TheImageIsCutAndBent) {
     EXPECT_EQ(m.colors32[0], (engine::Color32{255, 255, 255, 255}));
 }
 
+TEST_F(CurvedTest, ASlicedImageBendsItsNineSliceMesh) {
+    auto* g = Curved();
+    // 16-texel borders on a 64-texel sprite: columns at x 0, 16, 24, 40 and rows at y 0, 16, 84, 100.
+    g->set_sprite(testing::GraphicFixture::SpriteOf(64, engine::Rect(0, 0, 64, 64), {16, 16, 16, 16}));
+    g->set_type(engine::ui::Image::Type::Sliced);
+    const testing::MeshCopy m = testing::Copy(Drawn(g));
+    // Texture coordinate to unbent position, one slice at a time.
+    auto flat = [](float u, float size) {
+        if (u <= 0.25f) return u * 64;
+        if (u >= 0.75f) return size - (1 - u) * 64;
+        return 16 + (u - 0.25f) / 0.5f * (size - 32);
+    };
+    ASSERT_GT(m.vertexCount(), 2 * 21 * 3) << "the slice edges cut the strips further than one quad";
+    int onInnerEdges = 0;
+    for (int i = 0; i < m.vertexCount(); ++i) {
+        const float y = m.vertices[i].y;
+        const float fx = flat(m.uvs[0][i].x, 40);
+        EXPECT_NEAR(y, flat(m.uvs[0][i].y, 100), 1e-3f) << i;
+        EXPECT_NEAR(m.vertices[i].x, fx + 1000 * 0.0001f * y * y, 1e-3f) << i;
+        if (std::fabs(fx - 16) < 1e-3f || std::fabs(fx - 24) < 1e-3f) ++onInnerEdges;
+    }
+    EXPECT_GT(onInnerEdges, 0) << "the inner column edges are in the bent mesh";
+}
+
 TEST_F(CurvedTest, OnlyTheStagesWhoseInputsChangedRun) {
     auto* g = Curved();
     engine::Transform* reel = Reference({0, 0, 0});
