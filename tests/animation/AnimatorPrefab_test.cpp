@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TestEngine.h"
 #include "platform/lua/Env.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 int Pack(const BundleScratch& src, const BundleScratch& out) {
-    std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                      " > " + (out / "pack.log") + " 2>&1";
-    return std::system(cmd.c_str());
+    return corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out);
 }
 
 struct AnimatorPrefabTest : ::testing::Test {

@@ -23,6 +23,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
 #include "ui/skeleton/SkeletonGraphicLobby.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ struct SkeletonPrefabTest : ::testing::Test {
 
     int Pack(const std::string& skeleton) {
         Write(src / "reel.skel", skeleton);
-        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                          " > " + (out / "pack.log") + " 2>&1";
-        return std::system(cmd.c_str());
+        return corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out);
     }
     void SetUp() override {
         RegisterAllLua();

@@ -22,6 +22,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 #include "ui/effects/EffectShaderPrograms.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -85,9 +86,7 @@ struct EffectsPrefabTest : ::testing::Test {
         WriteBytes(src / "disc.png", std::string(png.begin(), png.end()));
         WriteBytes(src / "bundles.json", kBundles);
         WriteBytes(src / "effects.prefab", kPrefab);
-        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                          " > " + (out / "pack.log") + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(out / "pack.log");
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadBytes(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };

@@ -19,6 +19,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/SpriteAtlasManager.h"
 #include "ui/graphics/ImageShaderAnim.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -81,9 +82,7 @@ struct GraphicsPrefabTest : ::testing::Test {
         Write(src / "panel.png", std::string(png.begin(), png.end()));
         Write(src / "bundles.json", kBundles);
         Write(src / "hud.prefab", kHud);
-        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                          " > " + (out / "pack.log") + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
     }
     void TearDown() override {
         engine::SceneManager::UnloadAll();

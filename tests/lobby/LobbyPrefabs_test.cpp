@@ -21,6 +21,7 @@
 #include "platform/lua/Env.h"
 #include "platform/render/ImageCodec.h"
 #include "ui/mesh/ImageDice.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ struct LobbyPrefabsTest : ::testing::Test {
         Write(src / "bundles.json", kBundles);
         Write(src / "table.prefab", Table());
         Write(src / "reel.prefab", kReel);
-        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                          " > " + (out / "pack.log") + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 

@@ -21,6 +21,7 @@
 #include "platform/lua/Env.h"
 #include "platform/particles/ParticleSystem.h"
 #include "ui/particles/UIParticleSystem.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ struct ParticlesPrefabTest : ::testing::Test {
         engine::Random::InitState(21);
         Write(src / "bundles.json", kBundles);
         Write(src / "coins.prefab", kCoins);
-        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                          " > " + (out / "pack.log") + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };

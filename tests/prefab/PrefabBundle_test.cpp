@@ -14,6 +14,7 @@
 #include "platform/core/TestEngine.h"
 #include "platform/lua/Env.h"
 #include "platform/render/ImageCodec.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ const char* kPanel = R"({
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 int Pack(const BundleScratch& src, const BundleScratch& out) {
-    std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                      " > " + (out / "pack.log") + " 2>&1";
-    return std::system(cmd.c_str());
+    return corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out);
 }
 
 std::string ReadAll(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "platform/events/EventSystem.h"
 #include "platform/lua/Env.h"
 #include "platform/motion/Tweens.h"
+#include "tests/support/PackBundles.h"
 
 namespace {
 
@@ -96,9 +97,7 @@ struct PresentationTest : ::testing::Test {
         engine::tween::Tweens::KillAll();
         Write(src / "bundles.json", kBundles);
         Write(src / "lobby.prefab", kLobby);
-        std::string cmd = std::string(CORVINA_PACK_EXE) + " bundles " + src.path().string() + " " + out.path().string() +
-                          " > " + (out / "pack.log") + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out / "pack.log");
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
         bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
         ASSERT_TRUE(bundle);
         Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
