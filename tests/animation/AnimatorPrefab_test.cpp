@@ -23,6 +23,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -50,13 +52,6 @@ const char* kMachine = R"({
   ]
 })";
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int Pack(const BundleScratch& src, const BundleScratch& out) {
     return corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out);
 }
@@ -71,9 +66,9 @@ struct AnimatorPrefabTest : ::testing::Test {
     void SetUp() override {
         RegisterAllLua();
         engine::SceneManager::UnloadAll();
-        Write(src / "bundles.json", kBundles);
-        Write(src / "machine.prefab", kMachine);
-        ASSERT_EQ(Pack(src, out), 0) << ReadAll(out / "pack.log");
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "machine.prefab", kMachine);
+        ASSERT_EQ(Pack(src, out), 0) << ReadBytes(out / "pack.log");
         anim = engine::AssetBundle::LoadFromFile(out / "anim");
         lobby = engine::AssetBundle::LoadFromFile(out / "lobby");
         ASSERT_TRUE(anim && lobby);
@@ -131,14 +126,14 @@ TEST_F(AnimatorPrefabTest, PrefabBuildsTheAnimatorAndBridgeAndLuaHearsThem) {
 }
 
 TEST_F(AnimatorPrefabTest, ThePackerRefusesAControllerNamingAMissingClip) {
-    Write(src / "bundles.json",
+    WriteBytes(src / "bundles.json",
           R"({"groups": [{"manifest": "m", "assetIndex": "i.json", "fileList": "f.json", "bundles": [{"name": "x", "assets": [
               {"path": "Assets/Anim/x.controller", "json": {"layers": [{"states": [{"name": "A", "clip": "Assets/Anim/none.anim"}]}]}}]}]}]})");
     BundleScratch bad{"anim-prefab-bad"};
     EXPECT_NE(Pack(src, bad), 0);
-    EXPECT_NE(ReadAll(bad / "pack.log").find("animator controller Assets/Anim/x.controller: state \"A\" plays the missing clip Assets/Anim/none.anim"),
+    EXPECT_NE(ReadBytes(bad / "pack.log").find("animator controller Assets/Anim/x.controller: state \"A\" plays the missing clip Assets/Anim/none.anim"),
               std::string::npos)
-        << ReadAll(bad / "pack.log");
+        << ReadBytes(bad / "pack.log");
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -76,13 +78,6 @@ std::string Prefab() {
 })";
 }
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct SkeletonPrefabTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"skel-prefab-src"}, out{"skel-prefab-out"};
@@ -91,7 +86,7 @@ struct SkeletonPrefabTest : ::testing::Test {
     Corvina::AssetResolver resolve;
 
     int Pack(const std::string& skeleton) {
-        Write(src / "reel.skel", skeleton);
+        WriteBytes(src / "reel.skel", skeleton);
         return corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out);
     }
     void SetUp() override {
@@ -99,9 +94,9 @@ struct SkeletonPrefabTest : ::testing::Test {
         engine::SceneManager::UnloadAll();
         std::vector<uint8_t> px(8 * 8 * 4, 180);
         auto png = engine::EncodePng(px.data(), 8, 8, 4);
-        Write(src / "reel.png", std::string(png.begin(), png.end()));
-        Write(src / "bundles.json", kBundles);
-        Write(src / "lobby.prefab", Prefab());
+        WriteBytes(src / "reel.png", std::string(png.begin(), png.end()));
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "lobby.prefab", Prefab());
     }
     void Load() {
         for (const char* name : {"reelart", "lobby"}) bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
@@ -121,7 +116,7 @@ struct SkeletonPrefabTest : ::testing::Test {
 };
 
 TEST_F(SkeletonPrefabTest, LobbySkeletonsFromABundleHoldTheirSkeletonAndDrawWhileTheirControllerRuns) {
-    ASSERT_EQ(Pack(kSkeleton), 0) << ReadAll(out / "pack.log");
+    ASSERT_EQ(Pack(kSkeleton), 0) << ReadBytes(out / "pack.log");
     Load();
     auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/Reel/lobby.prefab", engine::AssetType::Prefab));
     ASSERT_TRUE(prefab);
@@ -169,7 +164,7 @@ TEST_F(SkeletonPrefabTest, LobbySkeletonsFromABundleHoldTheirSkeletonAndDrawWhil
 }
 
 TEST_F(SkeletonPrefabTest, LuaReachesEveryNameOfTheSkeletonGraphicsBehaviourAndControllers) {
-    ASSERT_EQ(Pack(kSkeleton), 0) << ReadAll(out / "pack.log");
+    ASSERT_EQ(Pack(kSkeleton), 0) << ReadBytes(out / "pack.log");
     Load();
     auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/Reel/lobby.prefab", engine::AssetType::Prefab));
     ASSERT_TRUE(prefab);
@@ -297,7 +292,7 @@ TEST_F(SkeletonPrefabTest, ThePackerRefusesABrokenSkeletonNamingTheAsset) {
     };
     for (const char* json : broken) {
         EXPECT_NE(Pack(json), 0) << json;
-        EXPECT_NE(ReadAll(out / "pack.log").find("skeleton Assets/Reel/reel.skel: "), std::string::npos) << ReadAll(out / "pack.log");
+        EXPECT_NE(ReadBytes(out / "pack.log").find("skeleton Assets/Reel/reel.skel: "), std::string::npos) << ReadBytes(out / "pack.log");
     }
 }
 

@@ -24,6 +24,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -63,13 +65,6 @@ const char* kHud = R"({
   ]
 })";
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct GraphicsPrefabTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"graphics-src"}, out{"graphics-out"};
@@ -79,10 +74,10 @@ struct GraphicsPrefabTest : ::testing::Test {
         engine::SpriteAtlasManager::ResetForTests();
         std::vector<uint8_t> px(8 * 8 * 4, 200);
         auto png = engine::EncodePng(px.data(), 8, 8, 4);
-        Write(src / "panel.png", std::string(png.begin(), png.end()));
-        Write(src / "bundles.json", kBundles);
-        Write(src / "hud.prefab", kHud);
-        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
+        WriteBytes(src / "panel.png", std::string(png.begin(), png.end()));
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "hud.prefab", kHud);
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadBytes(out / "pack.log");
     }
     void TearDown() override {
         engine::SceneManager::UnloadAll();

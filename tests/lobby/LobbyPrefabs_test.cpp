@@ -26,6 +26,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -103,13 +105,6 @@ std::string Table() {
 })";
 }
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct LobbyPrefabsTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"dice-src"}, out{"dice-out"};
@@ -119,12 +114,12 @@ struct LobbyPrefabsTest : ::testing::Test {
         engine::Random::InitState(18);
         std::vector<uint8_t> px(8 * 4 * 4, 180);
         auto png = engine::EncodePng(px.data(), 8, 4, 4);
-        Write(src / "die.png", std::string(png.begin(), png.end()));
-        Write(src / "die.mesh", kMesh);
-        Write(src / "bundles.json", kBundles);
-        Write(src / "table.prefab", Table());
-        Write(src / "reel.prefab", kReel);
-        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
+        WriteBytes(src / "die.png", std::string(png.begin(), png.end()));
+        WriteBytes(src / "die.mesh", kMesh);
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "table.prefab", Table());
+        WriteBytes(src / "reel.prefab", kReel);
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadBytes(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 

@@ -26,6 +26,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -59,13 +61,6 @@ const char* kCoins = R"({
   ]
 })";
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct ParticlesPrefabTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"particles-src"}, out{"particles-out"};
@@ -74,9 +69,9 @@ struct ParticlesPrefabTest : ::testing::Test {
         engine::SceneManager::UnloadAll();
         engine::ParticleSystem::AttachToPlayerLoop();
         engine::Random::InitState(21);
-        Write(src / "bundles.json", kBundles);
-        Write(src / "coins.prefab", kCoins);
-        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "coins.prefab", kCoins);
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadBytes(out / "pack.log");
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };

@@ -19,6 +19,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 
 const char* kBundles = R"({
   "groups": [{"manifest": "other_bundle_info", "assetIndex": "other_asset_info.json", "fileList": "outergame_file_list.json",
@@ -55,15 +57,8 @@ const char* kPanel = R"({
   ]
 })";
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 int Pack(const BundleScratch& src, const BundleScratch& out) {
     return corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct PrefabBundleTest : ::testing::Test {
@@ -74,15 +69,15 @@ struct PrefabBundleTest : ::testing::Test {
         engine::SceneManager::UnloadAll();
         std::vector<uint8_t> px(4 * 2 * 4, 200);
         auto png = engine::EncodePng(px.data(), 4, 2, 4);
-        Write(src / "logo.png", std::string(png.begin(), png.end()));
-        Write(src / "bundles.json", kBundles);
+        WriteBytes(src / "logo.png", std::string(png.begin(), png.end()));
+        WriteBytes(src / "bundles.json", kBundles);
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };
 
 TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
-    Write(src / "panel.prefab", kPanel);
-    ASSERT_EQ(Pack(src, out), 0) << ReadAll(out / "pack.log");
+    WriteBytes(src / "panel.prefab", kPanel);
+    ASSERT_EQ(Pack(src, out), 0) << ReadBytes(out / "pack.log");
     auto bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
     ASSERT_TRUE(bundle);
     // Loads as the asset manager's loaders do: stored asset, then its live form.
@@ -163,8 +158,8 @@ TEST_F(PrefabBundleTest, PackedPrefabBuildsEveryFieldReadBackFromLua) {
 TEST_F(PrefabBundleTest, LoadRefusesAPrefabNamingAnUnknownField) {
     std::string bad = kPanel;
     bad.replace(bad.find("m_FontSize"), 10, "m_FontSiz");
-    Write(src / "panel.prefab", bad);
-    ASSERT_EQ(Pack(src, out), 0) << ReadAll(out / "pack.log");  // structure is fine; fields need the classes
+    WriteBytes(src / "panel.prefab", bad);
+    ASSERT_EQ(Pack(src, out), 0) << ReadBytes(out / "pack.log");  // structure is fine; fields need the classes
     auto bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
     ASSERT_TRUE(bundle);
     Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) {
@@ -174,9 +169,9 @@ TEST_F(PrefabBundleTest, LoadRefusesAPrefabNamingAnUnknownField) {
 }
 
 TEST_F(PrefabBundleTest, PackerRefusesAMisshapenPrefab) {
-    Write(src / "panel.prefab", R"({"name": "P", "children": [{"id": "x"}]})");
+    WriteBytes(src / "panel.prefab", R"({"name": "P", "children": [{"id": "x"}]})");
     EXPECT_NE(Pack(src, out), 0);
-    std::string log = ReadAll(out / "pack.log");
+    std::string log = ReadBytes(out / "pack.log");
     EXPECT_NE(log.find("prefab Assets/UI/Lobby/panel.prefab: a child of P: has no \"name\""), std::string::npos) << log;
 }
 

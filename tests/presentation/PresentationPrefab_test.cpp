@@ -24,6 +24,8 @@
 namespace {
 
 using engine::testing::BundleScratch;
+using engine::testing::WriteBytes;
+using engine::testing::ReadBytes;
 using engine::events::PointerEventData;
 
 const char* kBundles = R"({
@@ -78,13 +80,6 @@ const char* kLobby = R"({
   ]
 })";
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct PresentationTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"presentation-src"}, out{"presentation-out"};
@@ -95,9 +90,9 @@ struct PresentationTest : ::testing::Test {
         RegisterAllLua();
         engine::SceneManager::UnloadAll();
         engine::tween::Tweens::KillAll();
-        Write(src / "bundles.json", kBundles);
-        Write(src / "lobby.prefab", kLobby);
-        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadAll(out / "pack.log");
+        WriteBytes(src / "bundles.json", kBundles);
+        WriteBytes(src / "lobby.prefab", kLobby);
+        ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadBytes(out / "pack.log");
         bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
         ASSERT_TRUE(bundle);
         Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
