@@ -161,6 +161,13 @@ int InstanceNewIndex(lua_State* L) {
 int BoxGc(lua_State* L) {
     auto* b = static_cast<Box*>(lua_touserdata(L, 1));
     if (b->kind == BoxKind::Value && b->cls->destroyValue) b->cls->destroyValue(b->raw);
+    if (auto* core = static_cast<EnvCore*>(lua_touserdata(L, lua_upvalueindex(1))); core && b->keep) {
+        // This may drop the last owner, whose teardown may call into Lua from this
+        // collector frame rather than the base frame.
+        RunningCall running(*core);
+        b->~Box();
+        return 0;
+    }
     b->~Box();
     return 0;
 }
@@ -256,6 +263,7 @@ void AddMethods(lua_State* L, const ClassInfo* cls, int methodsIdx) {
 
 // Installs every exposed class into L (called once per new environment).
 void InstallClasses(lua_State* L, const std::vector<ClassInfo*>& classes) {
+    EnvCore* core = CoreOf(L).get();
     lua_pushlightuserdata(L, &kMetatablesKey);
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -313,7 +321,8 @@ void InstallClasses(lua_State* L, const std::vector<ClassInfo*>& classes) {
         lua_pushlightuserdata(L, cls);
         lua_pushcclosure(L, InstanceNewIndex, 1);
         lua_setfield(L, mt, "__newindex");
-        lua_pushcfunction(L, BoxGc);
+        lua_pushlightuserdata(L, core);  // outlives the state: the environment closes it
+        lua_pushcclosure(L, BoxGc, 1);
         lua_setfield(L, mt, "__gc");
         lua_pushcfunction(L, BoxEq);
         lua_setfield(L, mt, "__eq");

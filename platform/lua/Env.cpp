@@ -113,7 +113,13 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     int fnIndex = lua_gettop(L) - nargs;
     PushTraceback(L);
     lua_insert(L, fnIndex);
-    int rc = lua_pcall(L, nargs, nresults, fnIndex);
+    int rc;
+    if (const auto& core = CoreOf(L)) {
+        RunningCall running(*core);
+        rc = lua_pcall(L, nargs, nresults, fnIndex);
+    } else {
+        rc = lua_pcall(L, nargs, nresults, fnIndex);
+    }
     if (rc != 0) {
         lua_remove(L, fnIndex);
         ThrowTopError(L);
@@ -220,6 +226,7 @@ std::shared_ptr<Env> Env::Create() {
     // The handler stays in the base frame's first slot: calls from the host find it
     // there instead of pushing it each time (see TracebackSlot).
     PushTraceback(L);
+    env->core_->running = 0;
 
     std::weak_ptr<EnvCore> weak = env->core_;
     engine::Debug::SetStackTraceProvider([weak]() -> std::string {

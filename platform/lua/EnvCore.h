@@ -21,6 +21,11 @@ struct EnvCore {
     // (LUA_NOREF: none), and it also sits in the main state's first stack slot.
     int (*traceback)(lua_State*) = nullptr;
     int tracebackRef = -2;
+    // Lua calls the host started on the main state that are still running, plus one
+    // until the base frame holds the handler. While it is 0 the current frame is the
+    // base frame, so its first slot is the handler; inside a call the first slot
+    // belongs to whichever function runs (a host function's first argument, say).
+    int running = 1;
     // Method names the host calls by name, interned once and kept as registry
     // references; a slot is found by the name's address and checked by its text.
     struct InternedName {

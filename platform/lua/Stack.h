@@ -46,14 +46,27 @@ inline void PushTraceback(lua_State* L, const EnvCore& core) {
     if (core.tracebackRef >= 0) lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
     else PushTraceback(L);
 }
-// The handler's stack index for a call made now: 1 when the first slot of the
-// current frame holds it (the host's base frame keeps it there; nothing is pushed),
-// else 0 after pushing it at the top.
+// The handler's stack index for a call made now: 1 when the host is on the main
+// state's base frame, whose first slot holds it (nothing is pushed), else 0 after
+// pushing it at the top.
 inline int TracebackSlot(lua_State* L, const EnvCore& core) {
-    if (core.traceback && lua_tocfunction(L, 1) == core.traceback) return 1;
+    if (core.running == 0 && L == core.L) return 1;
     PushTraceback(L, core);
     return 0;
 }
+// Counts a Lua call the host starts on core's state for as long as it runs, so
+// TracebackSlot knows the base frame is no longer the current one. Every host
+// lua_pcall on an environment's state goes through one.
+class RunningCall {
+public:
+    explicit RunningCall(EnvCore& core) : core_(core) { ++core_.running; }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+    ~RunningCall() { --core_.running; }
+
+private:
+    EnvCore& core_;
+};
 // Pushes name as a Lua string, interned once per state and kept by core.
 inline void PushName(lua_State* L, EnvCore& core, const char* name);
 // PushName when the name's slot does not hold it yet.
@@ -630,7 +643,12 @@ bool Table::CallMethodIfExists(const char* name, const A&... args) const {
             throw;
         }
     }
-    if (lua_pcall(L, 1 + nargs, 0, slot ? slot : -(4 + nargs)) != 0) {
+    int rc;
+    {
+        RunningCall running(core);
+        rc = lua_pcall(L, 1 + nargs, 0, slot ? slot : -(4 + nargs));
+    }
+    if (rc != 0) {
         lua_replace(L, -(2 + pushed));  // the message in the lowest slot of the call
         lua_pop(L, pushed);
         ThrowTopError(L);
@@ -643,24 +661,36 @@ template <class... A>
 void Function::Call(const A&... args) const {
     lua_State* L = state();
     if (!L) return;
+    EnvCore& core = *ref().core();
     detail::TopGuard g(L);
-    const int slot = TracebackSlot(L, *ref().core());
+    const int slot = TracebackSlot(L, core);
     const int handler = slot ? slot : g.top + 1;
     Push(L);
     (detail::PushArg(L, args), ...);
-    if (lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler) != 0) ThrowTopError(L);
+    int rc;
+    {
+        RunningCall running(core);
+        rc = lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler);
+    }
+    if (rc != 0) ThrowTopError(L);
 }
 
 template <class R, class... A>
 R Function::CallR(const A&... args) const {
     lua_State* L = state();
     if (!L) return R{};
+    EnvCore& core = *ref().core();
     detail::TopGuard g(L);
-    const int slot = TracebackSlot(L, *ref().core());
+    const int slot = TracebackSlot(L, core);
     const int handler = slot ? slot : g.top + 1;
     Push(L);
     (detail::PushArg(L, args), ...);
-    if (lua_pcall(L, static_cast<int>(sizeof...(A)), 1, handler) != 0) ThrowTopError(L);
+    int rc;
+    {
+        RunningCall running(core);
+        rc = lua_pcall(L, static_cast<int>(sizeof...(A)), 1, handler);
+    }
+    if (rc != 0) ThrowTopError(L);
     return Convert<R>::Get(L, lua_gettop(L));
 }
 

@@ -12,6 +12,7 @@ namespace {
 struct CallFixture : ::testing::Test {
     std::shared_ptr<Env> env = Env::Create();
     Table mgr;
+    std::string nestedError;
     void SetUp() override {
         env->DoChunk(R"(
             calls = {}
@@ -82,6 +83,48 @@ TEST_F(CallFixture, ErrorsCarryATracebackAndLeaveTheStackAsItWas) {
     Function f = env->Globals().Get<Table>("mgr").GetFunction("Fail");
     EXPECT_THROW(f.Call(mgr), LuaError);
     EXPECT_EQ(lua_gettop(L), top);
+}
+
+// A host function Lua calls, which calls back into Lua by name and keeps the error.
+int CallFailFromHost(lua_State* L) {
+    auto* self = static_cast<CallFixture*>(lua_touserdata(L, lua_upvalueindex(1)));
+    try {
+        if (lua_toboolean(L, lua_upvalueindex(2))) self->env->Globals().Get<Table>("mgr").GetFunction("Fail").Call(self->mgr);
+        else self->mgr.CallMethodIfExists("Fail");
+    } catch (const LuaError& e) {
+        self->nestedError = e.what();
+    }
+    return 0;
+}
+
+TEST_F(CallFixture, CallsFromInsideAHostFunctionUseTheirOwnHandler) {
+    // Inside a host function the first stack slot is its first argument, here a Lua
+    // function that must never be taken for the message handler.
+    lua_State* L = env->L();
+    const int top = lua_gettop(L);
+    struct Case { bool byFunction; const char* chunk; };
+    for (Case c : {Case{false, "nest(function() trapped = true end)"}, Case{true, "nest(function() trapped = true end)"},
+                   Case{false, "nest()"}, Case{true, "nest()"},
+                   Case{false, "pcall(function() nest(function() trapped = true end) end)"}}) {
+        SCOPED_TRACE(c.chunk);
+        nestedError.clear();
+        lua_pushlightuserdata(L, this);
+        lua_pushboolean(L, c.byFunction);
+        lua_pushcclosure(L, CallFailFromHost, 2);
+        lua_setglobal(L, "nest");
+        env->DoChunk(std::string("trapped = false; ") + c.chunk, "nest", Table());
+        EXPECT_FALSE(env->Globals().Get<bool>("trapped"));
+        EXPECT_NE(nestedError.find("broken on purpose"), std::string::npos) << nestedError;
+        EXPECT_NE(nestedError.find("stack traceback"), std::string::npos) << nestedError;
+        // Back on the base frame the next call still finds the handler there.
+        try {
+            mgr.CallMethodIfExists("Fail");
+            ADD_FAILURE() << "no error";
+        } catch (const LuaError& e) {
+            EXPECT_NE(std::string(e.what()).find("stack traceback"), std::string::npos);
+        }
+        EXPECT_EQ(lua_gettop(L), top);
+    }
 }
 
 TEST_F(CallFixture, StaleTableDoesNothing) {
