@@ -196,6 +196,31 @@ TEST_F(CanvasLuaTest, ScriptsRemoveTheirListenersOneByOne) {
     EXPECT_EQ(Global<double>("left"), 1);
 }
 
+TEST_F(CanvasLuaTest, DestroyedControlsLetTheirScriptListenersGo) {
+    Run(R"(
+        Engine.GameObject.Find("progress"):GetComponent(Engine.UI.Slider).onValueChanged:AddListener(function() end)
+        Engine.GameObject.Find("ok"):GetComponent(Engine.UI.Button).onClick:AddListener(function() end)
+    )");
+    EXPECT_THROW(env->Dispose(), lua::DisposeError);  // the listeners still hold script functions
+    Object::DestroyImmediate(slider->gameObject());
+    EXPECT_THROW(env->Dispose(), lua::DisposeError);
+    Object::DestroyImmediate(button->gameObject());
+    EXPECT_NO_THROW(env->Dispose());
+}
+
+TEST_F(CanvasLuaTest, EventsDroppedByScriptsDoNotHoldTheEnvironmentOpen) {
+    Run(R"(
+        kept = Engine.Events.UnityEvent.New()
+        kept:AddListener(function() end)
+        local dropped = Engine.Events.UnityEvent.New()
+        dropped:AddListener(function() end)
+    )");
+    EXPECT_THROW(env->Dispose(), lua::DisposeError);
+    EXPECT_EQ(env->LiveCallbacks().size(), 1u);  // only the kept one's, once collected
+    Run("kept = nil");
+    EXPECT_NO_THROW(env->Dispose());
+}
+
 TEST_F(CanvasLuaTest, ScriptsDriveSelectablesWithPointerEvents) {
     auto* es = GameObject::Create("es")->AddComponent<events::EventSystem>();
     Run(R"(

@@ -74,6 +74,8 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
+void Slider::OnDestroy() { m_OnValueChanged->RemoveAllListeners(); }
+
 void Slider::UpdateVisuals() {
     const int axis = m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
     const bool reverse = m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom;

@@ -42,6 +42,8 @@ public:
     const std::shared_ptr<SliderEvent>& onValueChanged() const { return m_OnValueChanged; }
 
     void OnEnable() override;
+    // A destroyed slider lets its listeners (and the script functions they hold) go.
+    void OnDestroy() override;
 
 private:
     void Set(float input, bool notify);

@@ -255,6 +255,9 @@ Env::~Env() {
 
 void Env::Dispose() {
     if (!core_->alive) return;
+    // Objects the game has dropped but the collector has not freed yet may still
+    // hold callbacks; only those something still keeps may refuse the dispose.
+    if (!core_->callbacks.empty()) lua_gc(core_->L, LUA_GCCOLLECT, 0);
     if (!core_->callbacks.empty()) {
         std::string list;
         for (auto& [id, where] : core_->callbacks) list += "\n  " + where;
