@@ -19,8 +19,10 @@ const OverloadSet* ClassInfo::FindGetter(const std::string& k) const { return Fi
 const OverloadSet* ClassInfo::FindSetter(const std::string& k) const { return FindIn(this, &ClassInfo::setters, k); }
 
 ClassTable& ClassTable::Get() {
-    static ClassTable t;
-    return t;
+    // Never destroyed: a Lua state closed while the process exits still finalizes
+    // boxes that point at their classes.
+    static ClassTable* t = new ClassTable;
+    return *t;
 }
 
 ClassInfo& ClassTable::For(std::type_index t) {
