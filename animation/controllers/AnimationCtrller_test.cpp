@@ -27,22 +27,16 @@
 #include "ui/skeleton/RegisterLua.h"
 #include "platform/skeleton/SkeletonTestData.h"
 #include "ui/skeleton/SkeletonGraphicLobby.h"
+#include "tests/support/ReplacedAllocator.h"
 
 // Counts heap allocations while armed, to show the registry tick makes none.
 namespace {
 std::atomic<bool> g_countAllocations{false};
 std::atomic<long> g_allocations{0};
 }  // namespace
-void* operator new(std::size_t n) {
+void AllocationSeen(std::size_t) {
     if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
 }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace Corvina {
 namespace {
@@ -71,11 +65,15 @@ struct HookCtrl : AnimationCtrllerBase {
     int ticks = 0;
     int lateTicks = 0;
     std::function<void(HookCtrl&)> onUpdate;
+    std::function<void(HookCtrl&)> onLateUpdate;
     void update() override {
         ++ticks;
         if (onUpdate) onUpdate(*this);
     }
-    void lateUpdate() override { ++lateTicks; }
+    void lateUpdate() override {
+        ++lateTicks;
+        if (onLateUpdate) onLateUpdate(*this);
+    }
 };
 
 struct ControllerTest : ::testing::Test {
@@ -211,10 +209,11 @@ TEST_F(ControllerTest, RegistryNeverTicksAControllerWaitingToBeDestroyed) {
     auto* a = Hooked("a");
     auto* b = Hooked("b");
     a->onUpdate = [b](HookCtrl&) { engine::Object::Destroy(b->gameObject()); };
+    int bCalls = 0;  // b is gone once the frame ends
+    b->onUpdate = b->onLateUpdate = [&bCalls](HookCtrl&) { ++bCalls; };
     engine.Frames(1);
     EXPECT_EQ(a->ticks, 1);
-    EXPECT_EQ(b->ticks, 0);
-    EXPECT_EQ(b->lateTicks, 0);
+    EXPECT_EQ(bCalls, 0);
 }
 
 TEST_F(ControllerTest, RemoveRefusesNegativeForeignAndAlreadyFreedIndices) {
@@ -243,9 +242,13 @@ TEST_F(ControllerTest, ControllersMayRegisterAndLeaveDuringTheTick) {
         if (self.ticks == 1)
             for (int i = 0; i < 8; ++i) made.push_back(Hooked("new"));  // grows the list under the pass
     };
-    b->onUpdate = [](HookCtrl& self) { engine::Object::Destroy(self.gameObject()); };
+    int bTicks = 0;  // b is gone once its frame ends
+    b->onUpdate = [&bTicks](HookCtrl& self) {
+        bTicks = self.ticks;
+        engine::Object::Destroy(self.gameObject());
+    };
     engine.Frames(1);
-    EXPECT_EQ(b->ticks, 1);
+    EXPECT_EQ(bTicks, 1);
     engine.Frames(1);
     EXPECT_EQ(a->ticks, 2);
     for (auto* m : made) EXPECT_GE(m->ticks, 1);

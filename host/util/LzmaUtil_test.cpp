@@ -16,6 +16,7 @@
 #include "platform/core/Debug.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Registry.h"
+#include "tests/support/ReplacedAllocator.h"
 
 // The largest single allocation while tracking is on: shows that a stream's announced
 // size is not what the decoder allocates.
@@ -24,20 +25,13 @@ std::atomic<bool> g_track{false};
 std::atomic<size_t> g_largest{0};
 }  // namespace
 
-void* operator new(size_t n) {
+void AllocationSeen(size_t n) {
     if (g_track.load(std::memory_order_relaxed)) {
         size_t seen = g_largest.load(std::memory_order_relaxed);
         while (n > seen && !g_largest.compare_exchange_weak(seen, n)) {
         }
     }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
 }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace Corvina {
 namespace {
