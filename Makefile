@@ -10,7 +10,7 @@ comma := ,
 # Fuzzers run at once (the machine is shared).
 FUZZ_PARALLEL ?= 1
 # The fuzz targets and what they link.
-FUZZ_FOLDERS := platform/math;platform/core;platform/lua;platform/lua/modules;platform/net;platform/assets;platform/render;platform/text;platform/canvas;platform/sdftext;platform/events;platform/motion;platform/skeleton;platform/device;platform/sdk;host/util;host/lua;host/net;host/content;host/boot;host/entry;services;pinball;tools
+FUZZ_FOLDERS := platform/math;platform/core;platform/lua;platform/lua/modules;platform/net;platform/assets;platform/render;platform/text;platform/canvas;platform/sdftext;platform/events;platform/motion;platform/skeleton;platform/physics2d;platform/device;platform/sdk;host/util;host/lua;host/net;host/content;host/boot;host/entry;services;pinball;tools
 
 .PHONY: deps configure build test demo bench fuzz plinko clean
 

@@ -137,13 +137,15 @@ void RegisterTextureCompressionPrograms() {
             };
             engine::ComputeKernelRegistry::RegisterKernel(name, std::move(p));
         }
-    for (auto [pass, codec] : {std::pair{1, Codec::Etc2}, std::pair{2, Codec::Astc}})
+    for (auto [pass, passCodec] : {std::pair{1, Codec::Etc2}, std::pair{2, Codec::Astc}}) {
+        const Codec codec = passCodec;  // clang 14 cannot capture a structured binding
         engine::ComputeKernelRegistry::RegisterBlitPass(
             kCompressShaderName, pass,
             [=](const engine::Texture& source, engine::RenderTexture& dest, const engine::Material& m) {
                 EncodeBlocks(source, dest, m.GetVector(destRectS), dest.width(), dest.height(), codec, *astc,
                              codec == Codec::Etc2 ? "Compress pass 1" : "Compress pass 2");
             });
+    }
 }
 
 }  // namespace Corvina::WebDownloadImage
