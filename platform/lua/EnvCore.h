@@ -25,6 +25,7 @@ struct EnvCore {
     // until the base frame holds the handler. While it is 0 the current frame is the
     // base frame, so its first slot is the handler; inside a call the first slot
     // belongs to whichever function runs (a host function's first argument, say).
+    // The collector's calls of finalizers written in Lua are not counted.
     int running = 1;
     // Method names the host calls by name, interned once and kept as registry
     // references; a slot is found by the name's address and checked by its text.
