@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TestEngine.h"
 #include "platform/lua/Env.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -60,7 +61,6 @@ struct AnimatorPrefabTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"anim-prefab-src"}, out{"anim-prefab-out"};
     std::shared_ptr<engine::AssetBundle> anim, lobby;
-    std::map<std::string, std::shared_ptr<engine::Object>> live;  // one live object per asset, as the loaders keep
     Corvina::AssetResolver resolve;
 
     void SetUp() override {
@@ -72,14 +72,7 @@ struct AnimatorPrefabTest : ::testing::Test {
         anim = engine::AssetBundle::LoadFromFile(out / "anim");
         lobby = engine::AssetBundle::LoadFromFile(out / "lobby");
         ASSERT_TRUE(anim && lobby);
-        resolve = [this](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-            if (auto it = live.find(path); it != live.end()) return it->second;
-            auto stored = anim->LoadAsset(path, type);
-            if (!stored) stored = lobby->LoadAsset(path, type);
-            auto obj = Corvina::MakeLiveAsset(stored, resolve);
-            if (obj) live[path] = obj;
-            return obj;
-        };
+        resolve = corvina::testing::LiveAssetResolver({anim, lobby}, true);
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };
@@ -108,7 +101,7 @@ TEST_F(AnimatorPrefabTest, PrefabBuildsTheAnimatorAndBridgeAndLuaHearsThem) {
     )", "prefab", lua::Table());
     EXPECT_EQ(env->Globals().Get<std::string>("controllerName"), "machine");
     // The bridge woke with its animator set: the clip now ends with its completion event.
-    auto intro = std::dynamic_pointer_cast<engine::AnimationClip>(live["Assets/Anim/intro.anim"]);
+    auto intro = std::dynamic_pointer_cast<engine::AnimationClip>(resolve("Assets/Anim/intro.anim", engine::AssetType::Any));
     ASSERT_TRUE(intro);
     EXPECT_EQ(intro->events()->back().functionName, "AnimationComplete");
     EXPECT_EQ((*intro->events())[0].functionName, "EventCall");

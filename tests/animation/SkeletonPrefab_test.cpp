@@ -23,6 +23,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
 #include "ui/skeleton/SkeletonGraphicLobby.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -82,7 +83,6 @@ struct SkeletonPrefabTest : ::testing::Test {
     engine::TestEngine engine;
     BundleScratch src{"skel-prefab-src"}, out{"skel-prefab-out"};
     std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
-    std::map<std::string, std::shared_ptr<engine::Object>> live;  // one live object per asset, as the loaders keep
     Corvina::AssetResolver resolve;
 
     int Pack(const std::string& skeleton) {
@@ -101,16 +101,7 @@ struct SkeletonPrefabTest : ::testing::Test {
     void Load() {
         for (const char* name : {"reelart", "lobby"}) bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
         for (auto& b : bundles) ASSERT_TRUE(b);
-        resolve = [this](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-            if (auto it = live.find(path); it != live.end()) return it->second;
-            for (auto& b : bundles)
-                if (auto stored = b->LoadAsset(path, type)) {
-                    auto obj = Corvina::MakeLiveAsset(stored, resolve);
-                    if (obj) live[path] = obj;
-                    return obj;
-                }
-            return nullptr;
-        };
+        resolve = corvina::testing::LiveAssetResolver(bundles, true);
     }
     void TearDown() override { engine::SceneManager::UnloadAll(); }
 };
@@ -120,11 +111,11 @@ TEST_F(SkeletonPrefabTest, LobbySkeletonsFromABundleHoldTheirSkeletonAndDrawWhil
     Load();
     auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/Reel/lobby.prefab", engine::AssetType::Prefab));
     ASSERT_TRUE(prefab);
-    auto data = std::dynamic_pointer_cast<engine::skeleton::SkeletonDataAsset>(live["Assets/Reel/reel.skel"]);
+    auto data = std::dynamic_pointer_cast<engine::skeleton::SkeletonDataAsset>(resolve("Assets/Reel/reel.skel", engine::AssetType::Any));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->name, "reel");
     ASSERT_TRUE(data->atlasTexture());
-    EXPECT_EQ(data->atlasTexture(), live["Assets/Reel/reel.png"]);  // shared with every other user
+    EXPECT_EQ(data->atlasTexture(), resolve("Assets/Reel/reel.png", engine::AssetType::Any));  // shared with every other user
 
     auto env = lua::Env::Create();
     env->Globals().Set("prefab", static_cast<engine::Object*>(prefab.get()));

@@ -22,6 +22,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 #include "ui/effects/EffectShaderPrograms.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -95,11 +96,7 @@ TEST_F(EffectsPrefabTest, MasksAndEffectsAreBuiltWithTheirFieldsAndDrawFromLua) 
     std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
     for (const char* name : {"art", "screens"}) bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
     for (auto& b : bundles) ASSERT_TRUE(b);
-    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-        for (auto& b : bundles)
-            if (auto stored = b->LoadAsset(path, type)) return Corvina::MakeLiveAsset(stored, resolve);
-        return nullptr;
-    };
+    Corvina::AssetResolver resolve = corvina::testing::LiveAssetResolver(bundles);
     auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(
         resolve("Assets/UI/Screens/effects.prefab", engine::AssetType::Prefab));
     ASSERT_TRUE(prefab);

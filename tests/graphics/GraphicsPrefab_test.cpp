@@ -19,6 +19,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/SpriteAtlasManager.h"
 #include "ui/graphics/ImageShaderAnim.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -89,11 +90,7 @@ TEST_F(GraphicsPrefabTest, EveryGraphicIsBuiltWithItsFieldsAndItsAtlasBindsLater
     std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
     for (const char* name : {"art", "screens", "atlas"}) bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
     for (auto& b : bundles) ASSERT_TRUE(b);
-    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-        for (auto& b : bundles)
-            if (auto stored = b->LoadAsset(path, type)) return Corvina::MakeLiveAsset(stored, resolve);
-        return nullptr;
-    };
+    Corvina::AssetResolver resolve = corvina::testing::LiveAssetResolver(bundles);
     auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/UI/Screens/hud.prefab", engine::AssetType::Prefab));
     ASSERT_TRUE(prefab);
 

@@ -21,6 +21,7 @@
 #include "platform/lua/Env.h"
 #include "platform/render/ImageCodec.h"
 #include "ui/mesh/ImageDice.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -129,11 +130,7 @@ struct LobbyPrefabsTest : ::testing::Test {
             bundles.push_back(engine::AssetBundle::LoadFromFile(out / name));
             if (!bundles.back()) return nullptr;
         }
-        resolve = [this](const std::string& p, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-            for (auto& b : bundles)
-                if (auto stored = b->LoadAsset(p, type)) return Corvina::MakeLiveAsset(stored, resolve);
-            return nullptr;
-        };
+        resolve = corvina::testing::LiveAssetResolver(bundles);
         return std::dynamic_pointer_cast<engine::PrefabAsset>(resolve(path, engine::AssetType::Prefab));
     }
     std::vector<std::shared_ptr<engine::AssetBundle>> bundles;

@@ -21,6 +21,7 @@
 #include "platform/lua/Env.h"
 #include "platform/particles/ParticleSystem.h"
 #include "ui/particles/UIParticleSystem.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -79,10 +80,7 @@ struct ParticlesPrefabTest : ::testing::Test {
 TEST_F(ParticlesPrefabTest, PlayedForTwoSecondsItHoldsASteadyCount) {
     auto bundle = engine::AssetBundle::LoadFromFile(out / "effects");
     ASSERT_TRUE(bundle);
-    Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-        if (auto stored = bundle->LoadAsset(path, type)) return Corvina::MakeLiveAsset(stored, resolve);
-        return nullptr;
-    };
+    Corvina::AssetResolver resolve = corvina::testing::LiveAssetResolver({bundle});
     auto prefab = std::dynamic_pointer_cast<engine::PrefabAsset>(resolve("Assets/UI/Effects/coins.prefab", engine::AssetType::Prefab));
     ASSERT_TRUE(prefab);
 

@@ -19,6 +19,7 @@
 #include "platform/events/EventSystem.h"
 #include "platform/lua/Env.h"
 #include "platform/motion/Tweens.h"
+#include "tests/support/LiveAssets.h"
 #include "tests/support/PackBundles.h"
 
 namespace {
@@ -95,10 +96,7 @@ struct PresentationTest : ::testing::Test {
         ASSERT_EQ(corvina::testing::PackBundles(CORVINA_PACK_EXE, src, out), 0) << ReadBytes(out / "pack.log");
         bundle = engine::AssetBundle::LoadFromFile(out / "lobby");
         ASSERT_TRUE(bundle);
-        Corvina::AssetResolver resolve = [&](const std::string& path, engine::AssetType type) -> std::shared_ptr<engine::Object> {
-            auto stored = bundle->LoadAsset(path, type);
-            return stored ? Corvina::MakeLiveAsset(stored, resolve) : nullptr;
-        };
+        Corvina::AssetResolver resolve = corvina::testing::LiveAssetResolver({bundle});
         auto prefab = resolve("Assets/UI/Lobby/lobby.prefab", engine::AssetType::Prefab);
         ASSERT_TRUE(prefab);
         env = lua::Env::Create();
