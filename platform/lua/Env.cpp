@@ -113,13 +113,7 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     int fnIndex = lua_gettop(L) - nargs;
     PushTraceback(L);
     lua_insert(L, fnIndex);
-    int rc;
-    if (const auto& core = CoreOf(L)) {
-        RunningCall running(*core);
-        rc = lua_pcall(L, nargs, nresults, fnIndex);
-    } else {
-        rc = lua_pcall(L, nargs, nresults, fnIndex);
-    }
+    int rc = CountedPcall(CoreOf(L).get(), L, nargs, nresults, fnIndex);
     if (rc != 0) {
         lua_remove(L, fnIndex);
         ThrowTopError(L);

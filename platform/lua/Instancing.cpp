@@ -34,14 +34,7 @@ void CallThunk(lua_State* L, const OverloadSet& set, int nargs, int nresults) {
     lua_pushlightuserdata(L, const_cast<OverloadSet*>(&set));
     lua_pushcclosure(L, detail::Thunk, 1);
     lua_insert(L, -(nargs + 1));
-    int rc;
-    if (const auto& core = CoreOf(L)) {
-        RunningCall running(*core);
-        rc = lua_pcall(L, nargs, nresults, 0);
-    } else {
-        rc = lua_pcall(L, nargs, nresults, 0);
-    }
-    if (rc != 0) {
+    if (CountedPcall(CoreOf(L).get(), L, nargs, nresults, 0) != 0) {
         size_t n = 0;
         const char* m = lua_tolstring(L, -1, &n);
         std::string msg = m ? std::string(m, n) : std::string("error");

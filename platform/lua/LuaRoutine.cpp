@@ -80,12 +80,7 @@ bool StepEnumerator(const Ref& table, Wait& wait) {
     const int t = lua_gettop(L);
     lua_getfield(L, t, "MoveNext");
     lua_pushvalue(L, t);
-    int rc;
-    {
-        RunningCall running(*table.core());
-        rc = lua_pcall(L, 1, 1, handler);
-    }
-    if (rc != 0) ThrowTopError(L);
+    if (CountedPcall(table.core().get(), L, 1, 1, handler) != 0) ThrowTopError(L);
     if (!lua_toboolean(L, -1)) return false;
     lua_getfield(L, t, "Current");
     wait = WaitOf(L, lua_gettop(L));

@@ -56,7 +56,7 @@ inline int TracebackSlot(lua_State* L, const EnvCore& core) {
 }
 // Counts a Lua call the host starts on core's state for as long as it runs, so
 // TracebackSlot knows the base frame is no longer the current one. Every host
-// lua_pcall on an environment's state goes through one.
+// lua_pcall on an environment's state is counted (CountedPcall below).
 class RunningCall {
 public:
     explicit RunningCall(EnvCore& core) : core_(core) { ++core_.running; }
@@ -67,6 +67,12 @@ public:
 private:
     EnvCore& core_;
 };
+// lua_pcall counted as running on core's state (counted nowhere when core is null).
+inline int CountedPcall(EnvCore* core, lua_State* L, int nargs, int nresults, int errfunc) {
+    if (!core) return lua_pcall(L, nargs, nresults, errfunc);
+    RunningCall running(*core);
+    return lua_pcall(L, nargs, nresults, errfunc);
+}
 // Pushes name as a Lua string, interned once per state and kept by core.
 inline void PushName(lua_State* L, EnvCore& core, const char* name);
 // PushName when the name's slot does not hold it yet.
@@ -643,12 +649,7 @@ bool Table::CallMethodIfExists(const char* name, const A&... args) const {
             throw;
         }
     }
-    int rc;
-    {
-        RunningCall running(core);
-        rc = lua_pcall(L, 1 + nargs, 0, slot ? slot : -(4 + nargs));
-    }
-    if (rc != 0) {
+    if (CountedPcall(&core, L, 1 + nargs, 0, slot ? slot : -(4 + nargs)) != 0) {
         lua_replace(L, -(2 + pushed));  // the message in the lowest slot of the call
         lua_pop(L, pushed);
         ThrowTopError(L);
@@ -667,12 +668,7 @@ void Function::Call(const A&... args) const {
     const int handler = slot ? slot : g.top + 1;
     Push(L);
     (detail::PushArg(L, args), ...);
-    int rc;
-    {
-        RunningCall running(core);
-        rc = lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler);
-    }
-    if (rc != 0) ThrowTopError(L);
+    if (CountedPcall(&core, L, static_cast<int>(sizeof...(A)), 0, handler) != 0) ThrowTopError(L);
 }
 
 template <class R, class... A>
@@ -685,12 +681,7 @@ R Function::CallR(const A&... args) const {
     const int handler = slot ? slot : g.top + 1;
     Push(L);
     (detail::PushArg(L, args), ...);
-    int rc;
-    {
-        RunningCall running(core);
-        rc = lua_pcall(L, static_cast<int>(sizeof...(A)), 1, handler);
-    }
-    if (rc != 0) ThrowTopError(L);
+    if (CountedPcall(&core, L, static_cast<int>(sizeof...(A)), 1, handler) != 0) ThrowTopError(L);
     return Convert<R>::Get(L, lua_gettop(L));
 }
 
